@@ -1,261 +1,148 @@
 #include "app/SecretDetector.h"
 
+#include "app/SecretAssignments.h"
+#include "app/SecretText.h"
+#include "app/SecretTokens.h"
+
 #include <algorithm>
-#include <array>
-#include <bitset>
-#include <limits>
-#include <string_view>
+#include <bit>
 
 namespace tamo::SecretDetector {
 
+using namespace secrettext;
+
 namespace {
-
-enum CharClass : quint16 {
-    Upper = 0x001,
-    Lower = 0x002,
-    Digit = 0x004,
-    Underscore = 0x008,
-    Dash = 0x010,
-    PlusOrSlash = 0x020,
-    Blank = 0x040,
-    Quote = 0x080,
-    // The first characters of the patterns below; the scan stops only at these.
-    Anchor = 0x100,
-};
-
-constexpr quint16 Base62 = Upper | Lower | Digit;
-constexpr quint16 Word = Base62 | Underscore;
-// What tokens are made of: a token starts and ends where these characters do.
-constexpr quint16 TokenChar = Word | Dash;
-constexpr quint16 Base64 = Base62 | PlusOrSlash;
-
-constexpr std::array<quint16, 128> charClasses = [] {
-    std::array<quint16, 128> table{};
-    const auto add = [&table](std::string_view chars, quint16 charClass) {
-        for (char c : chars)
-            table[size_t(c)] |= charClass;
-    };
-    add("ABCDEFGHIJKLMNOPQRSTUVWXYZ", Upper);
-    add("abcdefghijklmnopqrstuvwxyz", Lower);
-    add("0123456789", Digit);
-    add("_", Underscore);
-    add("-", Dash);
-    add("+/", PlusOrSlash);
-    add(" \t\r\n", Blank);
-    add("\"'", Quote);
-    add("-Aaeghrsx", Anchor);
-    return table;
-}();
-
-bool is(QChar c, quint16 classes)
-{
-    return c.unicode() < charClasses.size() && (charClasses[c.unicode()] & classes);
-}
-
-constexpr qsizetype anyLength = std::numeric_limits<qsizetype>::max() - 1;
-
-// Reads a candidate left to right. Every step only moves forward, so a check
-// costs at most the length of what it reads.
-class Reader
-{
-public:
-    explicit Reader(QStringView text) : m_rest(text) {}
-
-    // Plain loops rather than QStringView::startsWith: most candidates fail on
-    // their second character, and the scan makes millions of these calls.
-    bool skip(std::u16string_view literal)
-    {
-        return skipFolded(literal, [](char16_t c) { return c; });
-    }
-
-    bool skipIgnoringCase(std::u16string_view lowerCaseLiteral)
-    {
-        return skipFolded(lowerCaseLiteral,
-                          [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; });
-    }
-
-    // The longest run of characters of `classes`, at most `limit` long.
-    QStringView take(quint16 classes, qsizetype limit = anyLength)
-    {
-        const qsizetype end = std::min(m_rest.size(), limit);
-        qsizetype length = 0;
-        while (length < end && is(m_rest[length], classes))
-            ++length;
-        const QStringView run = m_rest.first(length);
-        m_rest = m_rest.sliced(length);
-        return run;
-    }
-
-    QStringView peek(quint16 classes, qsizetype limit) const { return Reader(*this).take(classes, limit); }
-
-    bool atTokenEnd() const { return m_rest.isEmpty() || !is(m_rest.front(), TokenChar); }
-
-    // Line breaks may also be the "\n" escapes of text copied out of JSON.
-    void skipLineBreaks()
-    {
-        while (!take(Blank).isEmpty() || skip(u"\\n") || skip(u"\\r")) {
-        }
-    }
-
-    // Stops at a newline or at the backslash of an escaped one.
-    void skipToLineBreak(qsizetype limit)
-    {
-        const qsizetype end = std::min(m_rest.size(), limit);
-        qsizetype length = 0;
-        while (length < end && m_rest[length] != u'\n' && m_rest[length] != u'\\')
-            ++length;
-        m_rest = m_rest.sliced(length);
-    }
-
-private:
-    template<typename Fold>
-    bool skipFolded(std::u16string_view literal, Fold fold)
-    {
-        if (m_rest.size() < qsizetype(literal.size()))
-            return false;
-        for (size_t i = 0; i < literal.size(); ++i) {
-            if (fold(m_rest[i].unicode()) != literal[i])
-                return false;
-        }
-        m_rest = m_rest.sliced(literal.size());
-        return true;
-    }
-
-    QStringView m_rest;
-};
-
-// Fewer different characters than this make a placeholder such as "xxxx…".
-constexpr int minDistinctChars = 6;
-
-bool isVaried(QStringView body)
-{
-    std::bitset<128> seen; // bodies hold ASCII only
-    int distinct = 0;
-    for (QChar c : body) {
-        if (!seen.test(c.unicode())) {
-            seen.set(c.unicode());
-            if (++distinct == minDistinctChars)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool containsAny(QStringView body, quint16 classes)
-{
-    return std::any_of(body.begin(), body.end(), [classes](QChar c) { return is(c, classes); });
-}
-
-// A random key over letters of both cases uses both; placeholders and words
-// joined by dashes seldom do.
-bool isMixedCaseRandom(QStringView body)
-{
-    return containsAny(body, Upper) && containsAny(body, Lower) && isVaried(body);
-}
-
-// Slack tokens carry numeric ids; their random part may be lower-case hex.
-bool isSlackRandom(QStringView body)
-{
-    return containsAny(body, Digit) && isVaried(body);
-}
-
-// A fixed prefix, then a random body: the run of `alphabet` characters after
-// the prefix, which must end where the token ends.
-struct KeyFormat
-{
-    std::u16string_view prefix;
-    quint16 alphabet;
-    qsizetype minLength;
-    qsizetype maxLength;
-    bool (*looksRandom)(QStringView body);
-};
-
-constexpr KeyFormat keyFormats[] = {
-    // GitHub classic tokens: personal, OAuth, user-to-server, server-to-server, refresh.
-    {u"ghp_", Base62, 36, 36, isMixedCaseRandom},
-    {u"gho_", Base62, 36, 36, isMixedCaseRandom},
-    {u"ghu_", Base62, 36, 36, isMixedCaseRandom},
-    {u"ghs_", Base62, 36, 36, isMixedCaseRandom},
-    {u"ghr_", Base62, 36, 36, isMixedCaseRandom},
-    // GitHub fine-grained tokens: 22 characters, '_', 59 characters.
-    {u"github_pat_", Word, 60, anyLength, isMixedCaseRandom},
-    // AWS access key ids, long-term and temporary.
-    {u"AKIA", Upper | Digit, 16, 16, isVaried},
-    {u"ASIA", Upper | Digit, 16, 16, isVaried},
-    // Google API keys.
-    {u"AIza", TokenChar, 35, 35, isMixedCaseRandom},
-    // OpenAI: sk-…, sk-proj-…, sk-svcacct-…, sk-admin-…
-    {u"sk-", TokenChar, 40, anyLength, isMixedCaseRandom},
-    // Stripe secret and restricted keys; publishable keys (pk_) are public.
-    {u"sk_live_", Base62, 20, anyLength, isMixedCaseRandom},
-    {u"sk_test_", Base62, 20, anyLength, isMixedCaseRandom},
-    {u"rk_live_", Base62, 20, anyLength, isMixedCaseRandom},
-    {u"rk_test_", Base62, 20, anyLength, isMixedCaseRandom},
-    // Slack bot, user, app, refresh and session tokens.
-    {u"xoxb-", Base62 | Dash, 30, anyLength, isSlackRandom},
-    {u"xoxp-", Base62 | Dash, 30, anyLength, isSlackRandom},
-    {u"xoxa-", Base62 | Dash, 30, anyLength, isSlackRandom},
-    {u"xoxr-", Base62 | Dash, 30, anyLength, isSlackRandom},
-    {u"xoxs-", Base62 | Dash, 30, anyLength, isSlackRandom},
-};
-
-bool startsWithKey(QStringView text)
-{
-    return std::any_of(std::begin(keyFormats), std::end(keyFormats), [text](const KeyFormat &format) {
-        Reader reader(text);
-        if (!reader.skip(format.prefix))
-            return false;
-        const QStringView body = reader.take(format.alphabet, format.maxLength + 1);
-        return body.size() >= format.minLength && body.size() <= format.maxLength && reader.atTokenEnd()
-            && format.looksRandom(body);
-    });
-}
 
 constexpr qsizetype minJwtJsonAfterPrefix = 13;
 constexpr qsizetype minJwtSignature = 32;
 
 // header.payload.signature in base64url; header and payload are JSON
 // objects, so both start with "eyJ" ('{"').
-bool isJsonWebToken(QStringView text)
+bool isJsonWebToken(QStringView text, qsizetype at)
 {
-    Reader reader(text);
+    Reader reader(text.sliced(at));
     const auto jsonPart = [&reader] {
         return reader.skip(u"eyJ") && reader.take(TokenChar).size() >= minJwtJsonAfterPrefix && reader.skip(u".");
     };
     return jsonPart() && jsonPart() && reader.take(TokenChar).size() >= minJwtSignature;
 }
 
-// hooks.slack.com/services/T…/B…/<secret>: whoever holds the URL can post.
-bool isSlackWebhook(QStringView text)
+// A path segment of at least `minLength` random characters ending the URL.
+bool endsInRandomSegment(Reader reader, qsizetype minLength)
 {
-    Reader reader(text);
-    if (!reader.skip(u"hooks.slack.com/services/"))
-        return false;
-    const auto id = [&reader](std::u16string_view kind) {
-        return reader.skip(kind) && reader.take(Upper | Digit).size() >= 8 && reader.skip(u"/");
-    };
-    if (!id(u"T") || !id(u"B"))
-        return false;
-    const QStringView secret = reader.take(Base62);
-    return secret.size() >= 20 && reader.atTokenEnd() && isMixedCaseRandom(secret);
+    const QStringView secret = reader.take(TokenChar);
+    return secret.size() >= minLength && reader.atTokenEnd() && isMixedCaseRandom(secret);
 }
 
-constexpr qsizetype awsSecretLength = 40;
-constexpr qsizetype maxAssignmentPadding = 8;
-
-// aws_secret_access_key = … as written in ~/.aws/credentials, shell exports,
-// YAML or JSON.
-bool isAwsSecretAssignment(QStringView text)
+// Whoever holds a webhook URL can post: Slack's
+// hooks.slack.com/services/T…/B…/<secret> (and /workflows/, /triggers/),
+// Discord's discord.com/api/webhooks/<id>/<secret>, Teams'
+// ….webhook.office.com/webhookb2/…/IncomingWebhook/<hex>/….
+bool isWebhookUrl(QStringView text, qsizetype at)
 {
-    Reader reader(text);
-    if (!reader.skipIgnoringCase(u"aws_secret_access_key"))
+    Reader reader(text.sliced(at));
+    if (reader.skip(u"hooks.slack.com/")) {
+        if (!reader.skip(u"services/") && !reader.skip(u"workflows/") && !reader.skip(u"triggers/"))
+            return false;
+        for (int id = 0; id < 2; ++id) {
+            if (reader.take(Upper | Digit).size() < 8 || !reader.skip(u"/"))
+                return false;
+        }
+        reader.take(Digit); // a workflow's numeric id
+        reader.skip(u"/");
+        return endsInRandomSegment(reader, 20);
+    }
+    if (reader.skip(u"discord.com/api/webhooks/") || reader.skip(u"discordapp.com/api/webhooks/"))
+        return reader.take(Digit).size() >= 17 && reader.skip(u"/") && endsInRandomSegment(reader, 60);
+    if (reader.skip(u"webhook.office.com/webhookb2/")) {
+        const QStringView path = reader.takeWhile([](QChar c) { return !is(c, Blank | Quote); }, 400);
+        const qsizetype incoming = path.indexOf(u"/IncomingWebhook/");
+        if (incoming < 0)
+            return false;
+        Reader hex(path.sliced(incoming + 17));
+        return hex.take(Hex).size() == 32 && hex.skip(u"/");
+    }
+    return false;
+}
+
+int base64Value(QChar c)
+{
+    if (is(c, Upper))
+        return c.unicode() - u'A';
+    if (is(c, Lower))
+        return c.unicode() - u'a' + 26;
+    if (is(c, Digit))
+        return c.unicode() - u'0' + 52;
+    return c == u'-' || c == u'+' ? 62 : 63;
+}
+
+// Whether base64url `encoded` decodes to decimal digits only.
+bool decodesToDigits(QStringView encoded)
+{
+    quint32 bits = 0;
+    int bitCount = 0;
+    for (QChar c : encoded) {
+        bits = (bits << 6) | quint32(base64Value(c));
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            const char byte = char((bits >> bitCount) & 0xFF);
+            if (byte < '0' || byte > '9')
+                return false;
+        }
+    }
+    return true;
+}
+
+// Discord bot tokens: the bot's numeric id in base64url, '.', a 6-character
+// time stamp, '.', the signature. The id must decode to digits.
+bool isDiscordBotToken(QStringView text, qsizetype at)
+{
+    Reader reader(text.sliced(at));
+    const QStringView id = reader.take(TokenChar, 28);
+    if (id.size() < 23 || id.size() > 27 || !reader.skip(u".") || reader.take(TokenChar, 7).size() != 6 || !reader.skip(u"."))
         return false;
-    reader.take(Blank | Quote, maxAssignmentPadding);
-    if (!reader.skip(u"=") && !reader.skip(u":"))
+    const QStringView signature = reader.take(TokenChar, 39);
+    return signature.size() >= 27 && signature.size() <= 38 && reader.atTokenEnd() && decodesToDigits(id)
+        && isMixedCaseRandom(signature);
+}
+
+// Telegram bot tokens: the bot's numeric id, ':', 35 characters from 'A'.
+// The Bot API puts them in its URLs right after "/bot".
+bool isTelegramBotToken(QStringView text, qsizetype colonAt)
+{
+    qsizetype start = colonAt;
+    while (start > 0 && colonAt - start <= 12 && is(text[start - 1], Digit))
+        --start;
+    if (colonAt - start < 6 || colonAt - start > 12)
         return false;
-    reader.take(Blank | Quote, maxAssignmentPadding);
-    const QStringView secret = reader.take(Base64, awsSecretLength + 1);
-    return secret.size() == awsSecretLength && isMixedCaseRandom(secret);
+    if (text.first(start).endsWith(u"/bot"))
+        start -= 3;
+    if (start > 0 && is(text[start - 1], TokenChar))
+        return false;
+    Reader reader(text.sliced(colonAt + 1));
+    if (!reader.skip(u"A"))
+        return false;
+    const QStringView rest = reader.take(TokenChar, 35);
+    return rest.size() == 34 && reader.atTokenEnd() && isMixedCaseRandom(rest);
+}
+
+// Microsoft Entra (Azure AD) client secrets: three characters, a digit,
+// "Q~", then 31 to 34 more.
+bool isEntraClientSecret(QStringView text, qsizetype tildeAt)
+{
+    constexpr quint16 secretChar = TokenChar | Dot;
+    const auto isSecretChar = [](QChar c) { return is(c, secretChar) || c == u'~'; };
+    if (tildeAt < 5 || text[tildeAt - 1] != u'Q' || !is(text[tildeAt - 2], Digit))
+        return false;
+    const qsizetype start = tildeAt - 5;
+    if (!std::all_of(text.begin() + start, text.begin() + tildeAt - 2, isSecretChar)
+        || (start > 0 && isSecretChar(text[start - 1])))
+        return false;
+    Reader reader(text.sliced(tildeAt + 1));
+    const QStringView rest = reader.takeWhile(isSecretChar, 35);
+    return rest.size() >= 31 && rest.size() <= 34 && (reader.rest().isEmpty() || !isSecretChar(reader.rest().front()))
+        && isMixedCaseRandom(rest);
 }
 
 constexpr qsizetype maxKeyLabelLength = 40;
@@ -281,9 +168,9 @@ bool startsWithKeyMaterial(Reader reader)
 // "-----BEGIN RSA PRIVATE KEY-----" and its kin (EC, DSA, OPENSSH, ENCRYPTED,
 // plain PKCS #8, "PGP PRIVATE KEY BLOCK") with key material under it. A
 // header alone, as quoted in documentation, is no key.
-bool isPrivateKeyBlock(QStringView text)
+bool isPrivateKeyBlock(QStringView text, qsizetype at)
 {
-    Reader reader(text);
+    Reader reader(text.sliced(at));
     if (!reader.skip(u"-----BEGIN "))
         return false;
     const QStringView label = reader.take(Upper | Digit | Blank, maxKeyLabelLength);
@@ -291,36 +178,90 @@ bool isPrivateKeyBlock(QStringView text)
         && startsWithKeyMaterial(reader);
 }
 
-// Whether a secret starts at `at`, where the text holds an anchor character.
-// Key headers and the AWS variable name may be glued to what precedes them
-// (an escaped newline, a prefix such as TF_VAR_); tokens must stand alone.
-bool secretStartsAt(QStringView text, qsizetype at)
+// A PuTTY key file holds its private key under "Private-Lines:".
+bool isPuttyPrivateKey(QStringView text, qsizetype at)
 {
-    const QStringView rest = text.sliced(at);
-    const bool startsToken = at == 0 || !is(text[at - 1], TokenChar);
-    switch (rest.front().unicode()) {
-    case u'-':
-        return isPrivateKeyBlock(rest);
-    case u'a':
-        return isAwsSecretAssignment(rest);
-    case u'A':
-        return isAwsSecretAssignment(rest) || (startsToken && startsWithKey(rest));
-    case u'e':
-        return startsToken && isJsonWebToken(rest);
-    case u'h':
-        return startsToken && isSlackWebhook(rest);
-    default:
-        return startsToken && startsWithKey(rest);
-    }
+    constexpr qsizetype maxPublicPart = 4000;
+    Reader reader(text.sliced(at));
+    if (!reader.skip(u"PuTTY-User-Key-File-"))
+        return false;
+    const qsizetype privateLines = reader.rest().first(std::min(reader.rest().size(), maxPublicPart)).indexOf(u"Private-Lines:");
+    if (privateLines < 0)
+        return false;
+    Reader lines(reader.rest().sliced(privateLines + 14));
+    lines.take(Blank | Digit);
+    return lines.peek(Base64, minKeyMaterial).size() == minKeyMaterial;
+}
+
+bool startsToken(QStringView text, qsizetype at)
+{
+    return at == 0 || !is(text[at - 1], TokenChar);
+}
+
+bool isPrefixedToken(QStringView text, qsizetype at)
+{
+    return secrettokens::startsWithToken(text.sliced(at));
+}
+
+// A kind of secret and the characters it is found at. Key headers and
+// assignments may be glued to what precedes them (an escaped newline, a
+// prefix such as TF_VAR_); tokens must stand alone.
+struct Rule
+{
+    std::u16string_view anchors; // empty: wherever a prefixed token may start
+    bool atTokenStart;
+    bool (*matches)(QStringView text, qsizetype at);
+};
+
+constexpr Rule rules[] = {
+    {{}, true, isPrefixedToken},
+    {u"-", false, isPrivateKeyBlock},
+    {u"P", false, isPuttyPrivateKey},
+    {u"e", true, isJsonWebToken},
+    {u"hdw", true, isWebhookUrl},
+    {u"MNO", true, isDiscordBotToken},
+    {u":", false, isTelegramBotToken},
+    {u":", false, secretassignments::isUrlWithPassword},
+    {u"=:", false, secretassignments::isSecretAssignment},
+    {u"~", false, isEntraClientSecret},
+};
+
+static_assert(std::size(rules) <= 16);
+
+// For each ASCII character, the rules anchored at it, one bit per rule.
+using RuleMasks = std::array<quint16, 128>;
+
+const RuleMasks &ruleMasks()
+{
+    static const RuleMasks masks = [] {
+        RuleMasks byChar{};
+        for (size_t rule = 0; rule < std::size(rules); ++rule) {
+            for (char16_t c = 0; c < 128; ++c) {
+                const bool anchored = rules[rule].anchors.empty() ? secrettokens::mayStartToken(QChar(c))
+                                                                  : rules[rule].anchors.find(c) != std::u16string_view::npos;
+                if (anchored)
+                    byChar[c] |= quint16(1u << rule);
+            }
+        }
+        return byChar;
+    }();
+    return masks;
 }
 
 } // namespace
 
 bool containsSecret(QStringView text)
 {
+    const RuleMasks &masks = ruleMasks();
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (is(text[at], Anchor) && secretStartsAt(text, at))
-            return true;
+        const char16_t c = text[at].unicode();
+        if (c >= 128 || !masks[c])
+            continue;
+        for (quint16 mask = masks[c]; mask; mask &= mask - 1) {
+            const Rule &rule = rules[std::countr_zero(mask)];
+            if ((!rule.atTokenStart || startsToken(text, at)) && rule.matches(text, at))
+                return true;
+        }
     }
     return false;
 }

@@ -5,8 +5,8 @@
 
 using namespace tamo;
 
-// The keys below are random fakes. Each prefix is a separate literal so that
-// secret scanners leave this file alone.
+// The keys below are random fakes, GitHub's and npm's with a valid checksum.
+// Each prefix is a separate literal so that secret scanners leave this file alone.
 
 namespace {
 
@@ -30,55 +30,63 @@ QString pemBlock(const char *label, const char *headers = "")
 TEST(SecretDetector, FindsEachKindOfSecretInSurroundingText)
 {
     const Case cases[] = {
-        {"GitHub classic token",
-         "git remote set-url origin https://" "ghp_" "M0XvqZjxTW3xvboSRt5Mh3dAwVtRMflhbmua@github.com/me/repo.git"},
-        {"GitHub OAuth token", "GITHUB_TOKEN=" "gho_" "ptt0Azn0DNRUQxA71p2Td8VKqxryo1nIj7BR\n"},
-        {"GitHub fine-grained token",
-         "token: " "github_pat_" "d03Q2ybv097SHzxgQA6TCv_Y4dhKMlRdZQ9QsTXUuSnH6av1Ib8pp1xxXHU0BScJXj675eVq30XYqaNUDq"},
+        {"GitHub token", "git remote set-url origin https://" "ghp_" "z9o6xi99fLJJ515cbpKf9YYueE0gCP0bUAhL@github.com/me/r"},
+        {"npm token", "//registry.npmjs.org/:_authToken=" "npm_" "R8DDFOtcfdpUfVGP8qepkHdIfGf3gr0DjpKA\n"},
+        {"GitLab token", "PRIVATE-TOKEN: " "glpat-" "tmsqWigoVgffB0KVKOtr"},
+        {"GitLab routable token", "glpat-" "TLHgfqKTnJykQQwP9F7WpTEWSGy.01.ikn9r7vwb"},
         {"AWS access key id", "{\"AccessKeyId\": \"" "AKIA" "IFPUW45YDESOK72L\", \"Status\": \"Active\"}"},
-        {"AWS temporary key id", "export AWS_ACCESS_KEY_ID=" "ASIA" "LSDD4VEYX2GSAXMK"},
-        {"AWS secret in credentials file",
-         "[default]\naws_access_key_id = x\n" "aws_secret_access_key" " = BPs0jSO2Jkf08MMF1ulMMCw3XVy27dFanUrOSE62\n"},
-        {"AWS secret as a prefixed variable",
-         "export TF_VAR_AWS_SECRET_ACCESS_KEY" "=\"BPs0jSO2Jkf08MMF1ulMMCw3XVy27dFanUrOSE62\""},
-        {"OpenAI legacy key", "OPENAI_API_KEY=" "sk-" "HbNdZU0NYJ2gClNbc7HrT3BlbkFJd0APsmYaUSRCsllZq3Zy"},
-        {"OpenAI project key",
-         "client = OpenAI(api_key=\"" "sk-" "proj-fvmaQtKnP_VSGVBrYSuIb9OZiFZ3HLKv797TPNbpjava1bMZwIMlvdp5gjTrD8Osj_"
-         "LnZ5R-j_T3BlbkFJ8U_m7aSz7NRSOtv75y4SXvE9rwLbAtf6e9cpCGybY9lMR4pAwBp3GVy1PixOqoRGrB5Vpg5C6Q\")"},
-        {"OpenAI service account key",
-         "sk-" "svcacct-syHZytfqY6K1Qjah4dXd3eOa1Zcc_a4CgOFfqRgz7IhYePP2lny2pg17-dUM2jNKogorTAuRVpT3BlbkFJQ09oiVe"},
-        {"OpenAI admin key",
-         "Bearer " "sk-" "admin-qptzsJqLOJqu3g9DYpQaxEN-cNljiRkV71kDRuIr2jhTxs-OHKDpnJh_rgiOT3BlbkFJ"},
-        {"Stripe live secret key",
-         "Stripe::setApiKey('" "sk_live_" "51qCdpa0WI2Kk8xxo3GI0uoV6vGTFN4g3AfCK9eVGViflxutnrYecpJbsNaUXkFVi3Cz');"},
-        {"Stripe restricted test key", "key " "rk_test_" "51v82BHZO0vk3ZdjYYCfrpx8IH5vbljomsx29WujczU9YGP6Sx."},
+        {"OpenAI project key", "OPENAI_API_KEY=" "sk-" "proj-fvmaQtKnP_VSGVBrYSuIb9OZiFZ3HLKv797TPNbpjava1bMZwIMlvdp5gjT"},
+        {"Anthropic key", "x-api-key: " "sk-" "ant-api03-uabY11NaQPPGT-2TZdz5sHtdXx65kpWq8WRpScIT5o6e86bi6Zdpykv9Hh2"
+                          "5xA_zIBE4QN91du6VbfIAI8mYdU7u8wknqAA"},
+        {"Stripe key", "Stripe::setApiKey('" "sk_live_" "51qCdpa0WI2Kk8xxo3GI0uoV6vGTFN4g3AfCK9eVGViflxutnrYecp');"},
         {"Slack bot token", "SLACK_BOT_TOKEN=" "xoxb-" "7851426367897-1057750818565-ufmcTZv6Alsau4ywWylEHwUw"},
-        {"Slack user token",
-         "\"" "xoxp-" "276544185200-738782496745-4623040781461-f2388dc10da5bffacefd697312bba82a\""},
-        {"Slack webhook URL",
-         "curl -X POST https://" "hooks.slack.com/services/" "T4SRG38V0/B2ZDAQWBQYH/PzDalfDsnqdVtx8qRuzg1ODn"
-         " -d '{\"text\":\"hi\"}'"},
-        {"Google API key",
-         "https://maps.googleapis.com/maps/api/js?key=" "AIza" "3-5SApYXfE_1ds3vbgqMMvFuz4zf3ATNeY2&callback=init"},
+        {"Slack app token", "xapp-" "1-AZKYD4PBFNI-0685355218505-88aa8a29c1124a32e3d2cdae9f333b92bb5491daf3f7c1e200673a7"},
+        {"Slack webhook", "curl -X POST https://" "hooks.slack.com/services/" "T4SRG38V0/B2ZDAQWBQYH/PzDalfDsnqdVtx8qRuzg1ODn"},
+        {"Discord webhook", "https://" "discord.com/api/webhooks/" "1720066839337694668/cd-JRfNt1gi3WgS8xc7wmPiIrySeTpoqo-"
+                            "uWZ92-NkNqSVA9GSHrhW--Pe7qPhf_dVch"},
+        {"Google API key", "https://maps.googleapis.com/maps/api/js?key=" "AIza" "3-5SApYXfE_1ds3vbgqMMvFuz4zf3ATNeY2&v=3"},
+        {"Google OAuth client secret", "\"client_secret\":\"" "GOCSPX-" "WgTymfXYb1pKnYG7NWdKqUYaEGob\""},
+        {"Hugging Face token", "huggingface-cli login --token " "hf_" "nRvXayuyJpYclsDuCVLCoHPrSixhQeZvfs"},
+        {"PyPI token", "password = " "pypi-" "AgEIcHlwaS5vcmc" "QlUUrMlJa8Cbn3gb523JUoZL15DSu_8iLViJUdoaGDmipZXthZc"},
+        {"SendGrid key", "SG." "2bgE92q0sN1FxKMdFFVwoh.LWL3AdRoOPdbCB_Feb9EZyFv6XE3nJiJYvaaTF-SxRy"},
+        {"Twilio API key", "TWILIO_API_KEY=" "SK" "3ac10ce499beaafc65979b6227a97255"},
+        {"Shopify token", "X-Shopify-Access-Token: " "shpat_" "c297f7cd525c949b4c8f6a82c822b3d6"},
+        {"DigitalOcean token", "doctl auth init -t " "dop_v1_" "e01be3a7858017545c62f3d5c10acc50bd9d406394bd5670fdbc9d878734db1a"},
+        {"Databricks token", "DATABRICKS_HOST=x\n" "dapi" "22f57e1eb5445e2bd6b85cae0c06478b"},
+        {"Vault token", "VAULT_TOKEN=" "hvs." "OLMVQj7iUYYB6YysKvgrnve3nS4wJxQJwfg5UgtIh9tOqzdsYp6iQeJOfPeVGRSfruhB"},
+        {"Doppler token", "dp.st." "prd." "gsOryiGpeCLD5M9lyWSCCWLJkfa5SSR5V6pDkg90h5x"},
+        {"Linear key", "lin_api_" "KvaUqAwTRfWqsETtRUW2teutO5cLL2ldTkSDcOnD"},
+        {"Postman key", "PMAK-" "5a8a48300f6376d65b4c194d-4747f366c93d963a0904fdb98be1717981"},
+        {"Grafana token", "Authorization: Bearer " "glsa_" "9VzLQBX5dYf7hfBSNOc2L3mWY7it0DrS_659e09ba"},
+        {"New Relic key", "NEW_RELIC_API_KEY=" "NRAK-" "WC0NLS2H7Y1FDG3QKVR027M3UW5"},
+        {"Sentry token", "SENTRY_AUTH_TOKEN=" "sntryu_" "0e0db4e089c81c8b5b71001f634a939f39a6cdb068c368d770cd7c988504c4b3"},
+        {"Discord bot token", "client.run('" "MTE5MTkyMTAzNTE4MDY2MTIx" ".8TlPlu._wsmzGlZT6WkwmBEmvX1Ylb3joqBfKsUBXpXkR')"},
+        {"Telegram bot token", "https://api.telegram.org/bot" "7502144084:" "AAId_1GXcAFTtRDh5Tv-Mi7OfOk2kg3pR0J/getMe"},
+        {"Entra client secret", "AZURE_CLIENT_SECRET=" "LyV8Q~" "FOopIwtGZICj9gxy4ZsKcR760PY1DwCk4Q"},
+        {"Azure connection string", "DefaultEndpointsProtocol=https;AccountName=media;" "AccountKey=" "f4qeSOdw+0/6DXJ"
+                                    "pN/omMoz8H/3N04hZGVVdOAH0rnFzzoIb05r/VEYPDNvBhFjwvOUHbaIMTyRARG4vTFBxoQ==;"},
         {"JSON Web Token",
          "Authorization: Bearer " "eyJ" "hbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiI0ZjFjMmE5ZSIsIm5hbWUiOiJBZGEg"
          "TG92ZWxhY2UiLCJpYXQiOjE3MTgwMDAwMDB9.Pseh093Fj9fOptqCWCsuZrJZaVLaPeAU5moHH5F_grA"},
         {"RSA private key", "Here it is:\n" + pemBlock("RSA " "PRIVATE KEY")},
-        {"EC private key", pemBlock("EC " "PRIVATE KEY")},
-        {"DSA private key", pemBlock("DSA " "PRIVATE KEY")},
-        {"PKCS #8 private key", pemBlock("PRIVATE" " KEY")},
-        {"encrypted PKCS #8 private key", pemBlock("ENCRYPTED " "PRIVATE KEY")},
-        {"OpenSSH private key",
-         "-----BEGIN " "OPENSSH PRIVATE KEY-----\n"
-         "b3BlbnNzaC1rZXktdjEAeDowfJNv8JBivKjfjsgyZrIYNsmdp/6lTqSrVFb3pG0wgIBayKQ2QQ==\n"},
-        {"legacy encrypted PEM with headers",
+        {"OpenSSH private key", "-----BEGIN " "OPENSSH PRIVATE KEY-----\n"
+                                "b3BlbnNzaC1rZXktdjEAeDowfJNv8JBivKjfjsgyZrIYNsmdp/6lTqSrVFb3pG0wgIBayKQ2QQ==\n"},
+        {"encrypted PEM with headers",
          pemBlock("RSA " "PRIVATE KEY", "Proc-Type: 4,ENCRYPTED\r\nDEK-Info: AES-128-CBC,3F17F5316E2BAC89\r\n\r\n")},
         {"PGP private key block", pemBlock("PGP " "PRIVATE KEY BLOCK", "Comment: backup\n\n")},
-        {"private key escaped in JSON",
-         "{\"type\": \"service_account\", \"private_key\": \"-----BEGIN " "PRIVATE KEY-----\\n"
-         "GPzEyoL8EsaJd/wyXxQPplH8ACyjkz4jmBQlm7knI4pShZFC8ZrXbeg/fT3pG+h8\\n-----END PRIVATE KEY-----\\n\"}"},
-        {"key among non-Latin text", "Schlüssel für 🚀: " "ghp_" "M0XvqZjxTW3xvboSRt5Mh3dAwVtRMflhbmua — geheim!"},
-        {"key as the whole text", "AKIA" "IFPUW45YDESOK72L"},
+        {"private key escaped in JSON", "{\"private_key\": \"-----BEGIN " "PRIVATE KEY-----\\n"
+                                        "GPzEyoL8EsaJd/wyXxQPplH8ACyjkz4jmBQlm7knI4pShZFC8ZrXbeg/fT3pG+h8\\n\"}"},
+        {"PuTTY key file", "PuTTY-User-Key-File-3: ssh-ed25519\nPublic-Lines: 1\nAAAA\n" "Private-Lines: 1\n"
+                           "GPzEyoL8EsaJd/wyXxQPplH8ACyjkz4jmBQlm7knI4pShZFC\n"},
+        {"AWS secret in a credentials file", "[default]\n" "aws_secret_access_key" " = MxvKJj/GvZ9w1hhiquQWJus9OKkkeJc++CmUBJeL\n"},
+        {"secret in YAML", "aws:\n  " "secret_access_key: " "MxvKJj/GvZ9w1hhiquQWJus9OKkkeJc++CmUBJeL\n"},
+        {"secret in JSON", "{\"" "SecretAccessKey" "\": \"MxvKJj/GvZ9w1hhiquQWJus9OKkkeJc++CmUBJeL\"}"},
+        {"client secret without digits in INI", "[oauth]\n" "client_secret" " = cYDlaZQmvgavreJeqOsctpyW\n"},
+        {"token in an env file", "export TF_VAR_DEPLOY_TOKEN" "=\"bDQxn3YaSltAsECKRzLsKhU3jKtVDwACEVk4CXfT\""},
+        {"password in YAML", "database:\n  " "password: " "\"Tr0ub4dor-3x!\"\n"},
+        {"URL with a password", "DATABASE_URL=postgres://app:" "NS1ztvWs4IHXYJI3" "@db.example.com:5432/app"},
+        {"Basic authorization", "curl -H 'Authorization: " "Basic " "YWRtaW46TlMxenR2V3M0SUhYWUpJMw==' https://x"},
+        {"key among non-Latin text", "Schlüssel für 🚀: " "ghp_" "z9o6xi99fLJJ515cbpKf9YYueE0gCP0bUAhL — geheim!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,43 +94,43 @@ TEST(SecretDetector, FindsEachKindOfSecretInSurroundingText)
     }
 }
 
-TEST(SecretDetector, LeavesOrdinaryTextAlone)
+TEST(SecretDetector, LeavesLookAlikesAlone)
 {
     const Case cases[] = {
         {"empty text", ""},
         {"UUID", "Request 123e4567-e89b-12d3-a456-426614174000 failed"},
-        {"git SHA", "Reverted commit 3f786850e387550fdab836ed7e6dc881de23001b (gh-pages)"},
-        {"SHA-256", "sha256:2a7dccc06616cd334b459e42220d8c947e0dedc8b137913993ed6da209da9909"},
-        {"base64 image",
-         "<img src=\"data:image/png;base64,iVBORw0KGgqyBnmWGYKibjszuKOWCfDu7nsbnP9s6AUXBw65W3x3R2eJE94xglyEO5Xh37MI"
-         "qanLk/O3uCot1I/LNkdZ8k0NvYuJFoUwXaNztKh68T4di3pyu2K5aZd2GF4rH6N/O0jOyoH0UL5DVPB6Xb1QOufMBwsG9/SOP8b3mdPZBmzcF"
-         "/I0ur6s+206mny3xz9OVDzsw/0dpVV9mJN/LvJme/JoJi8H0AkMKwT5XfbOfUGPd4IX1Eds8Ofcixic9Od3CSLsXnb23y4awynvj+pEwUvs7"
-         "B34sV721oVBAyhKRHE5aUC5VyymAY6o5vzAe9uuL7XOqwjLtAfKtLRvpGI2zWUhH+tPzxvVVutPN6KXd+c/i0WuZBogqsYGHYOVByNOaxxzR"
-         "p8hPa7ThibGfs8=\">"},
-        {"long URL with a query",
-         "https://www.example.com/search/results?query=secret+access+keys&session=8f14e45fceea167a5a36dedd4bea2543"
-         "&utm_source=newsletter&utm_campaign=spring_sale_2024&ref=sk-hdr&cursor=eyJwYWdlIjoyLCJzaXplIjo1MH0"},
-        {"prose about key prefixes",
-         "OpenAI keys start with sk- and AWS access key ids with AKIA; never paste them into chat. "
-         "Set OPENAI_API_KEY=sk-... in your shell, and aws_secret_access_key = <your secret> in the file."},
-        {"code identifiers", "if (task_live_updates && disk_test_results.ok()) risk_live_feed.stop(); ask-me-anything"},
-        {"dashed identifier after sk-", ".sk-button-primary-hover-background-transition-duration { color: red }"},
-        {"placeholder tokens", "GITHUB_TOKEN=ghp_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx AKIAXXXXXXXXXXXXXXXX "
-                               "sk_live_XXXXXXXXXXXXXXXXXXXXXXXXXXXX xoxb-your-slack-bot-token-goes-right-here"},
-        {"documented webhook placeholder",
-         "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX"},
-        {"Stripe publishable key", "pk_live_51qCdpa0WI2Kk8xxo3GI0uoV6vGTFN4g3AfCK9eVGViflxutnrYecpJ"},
-        {"key glued to a word", "xghp_" "M0XvqZjxTW3xvboSRt5Mh3dAwVtRMflhbmua and MYAKIA" "IFPUW45YDESOK72L"},
-        {"token one character too long", "ghp_" "M0XvqZjxTW3xvboSRt5Mh3dAwVtRMflhbmuaQ"},
-        {"access key id one character short", "AKIA" "IFPUW45YDESOK72"},
+        {"hashes", "commit 3f786850e387550fdab836ed7e6dc881de23001b\nsha256:2a7dccc06616cd334b459e42220d8c947e0ded"
+                   "c8b137913993ed6da209da9909 d41d8cd98f00b204e9800998ecf8427e"},
+        {"lockfile integrity", "\"integrity\": \"sha512-fE9B+ZL8jUJ3FyeD7WAUFvz6iZTTQe7is6heXhM99PjRKyFQQPOFNLmy3Zpf"
+                               "gEmJnhbNluIHuHv83lxvvcqy0l==\""},
+        {"data URI image", "<img src=\"data:image/png;base64,iVBORw0KGgqyBnmWGYKibjszuKOWCfDu7nsbnP9s6AUXBw65W3x3R"
+                           "2eJE94xglyEO5Xh37MIqanLk/O3uCot1I/LNkdZ8k0NvYuJFoUwXaNztKh68T4di3pyu2K5aZd2GF4rH6N=\">"},
+        {"public key, certificate and SSH key",
+         pemBlock("PUBLIC KEY") + pemBlock("CERTIFICATE") + "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI4YryzJJKhJywqY0npEUE"
+                                                            "lNouzYXPDYJ59XeM27sCo2n me@host"},
+        {"private key header without key material", "-----BEGIN RSA " "PRIVATE KEY-----\n...\n-----END RSA PRIVATE KEY-----"},
+        {"prose naming providers",
+         "OpenAI keys start with sk- and AWS access key ids with AKIA; GitHub tokens with ghp_ and Slack bot tokens "
+         "with xoxb-. Set OPENAI_API_KEY=sk-... and the password to your pypi- token."},
+        {"placeholders", "GITHUB_TOKEN=ghp_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx AKIAXXXXXXXXXXXXXXXX "
+                         "api_key: <your-api-key> client_secret: YOUR_CLIENT_SECRET_HERE_1234 password: ********"},
+        {"references to secrets kept elsewhere", "password: ${DB_PASSWORD}\ntoken: {{ secrets.DEPLOY_TOKEN }}\n"
+                                                 "SECRET_KEY=%SECRET_KEY%\nconst apiKey = process.env.OPENAI_API_KEY2;"},
+        {"code comparing and hashing secrets", "if (password == \"hunter2secret\") return; password_hash = "
+                                               "bcrypt(password, 12); max_tokens: 4096"},
+        {"pagination and CSRF tokens", "{\"nextPageToken\": \"yXprjk0RnSATy2epClToQyLsmuGOW0BBRQzOoKvM\", "
+                                       "\"csrf_token\": \"USnUV8EsMvIJvGSoYPr1pJOTp1cZcGHede8u3lsh\"}"},
+        {"public keys under a secret-sounding name", "mapboxgl.accessToken = 'pk.eyJ1IjoiZGVtbyIsImEiOiJja3Q5"
+                                                     "MnJ4In0.dbq3sRr-3jVLBJeBh4_ELC'; Stripe key: pk_live_51qCdpa0"
+                                                     "WI2Kk8xxo3GI0uoV6vGTFN4g3AfCK9eVGViflxut"},
+        {"GitHub token with a wrong checksum", "token: " "ghp_" "z9o6xi99fLaJ515cbpKf9YYueE0gCP0bUAhL"},
+        {"URLs without a password", "postgres://localhost:5432/app https://user@example.com/r.git https://x.io:8443/"
+                                    " postgres://user:password@localhost/app"},
+        {"documented webhook placeholder", "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX"},
+        {"key glued to a word", "xghp_" "z9o6xi99fLJJ515cbpKf9YYueE0gCP0bUAhL and MYAKIA" "IFPUW45YDESOK72L"},
         {"access key id run into more letters", "AKIA" "IFPUW45YDESOK72LX"},
-        {"AWS secret placeholder", "aws_secret_access_key=ChangeMeBeforeDeploying"},
         {"unsigned JSON Web Token", "eyJhbGciOiJub25lIiwidHlwIjoiSldUIn0.eyJzdWIiOiI0ZjFjMmE5ZSJ9."},
-        {"single base64url segment", "cursor=eyJwYWdlIjoyLCJzaXplIjo1MCwic29ydCI6ImRlc2MifQ"},
-        {"public key and certificate",
-         pemBlock("PUBLIC KEY") + pemBlock("CERTIFICATE") + "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIGPzEyoL8Esa me@host"},
-        {"private key header without key material",
-         "-----BEGIN RSA " "PRIVATE KEY-----\n...\n-----END RSA PRIVATE KEY-----"},
+        {"dashed identifier after sk-", ".sk-button-primary-hover-background-transition-duration { color: red }"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +142,7 @@ TEST(SecretDetector, ScansAFiftyMegabyteTextToItsEnd)
 {
     // Near misses throughout: every anchor the scan stops at, none a secret.
     const QString line = QStringLiteral("sk- AKIA eyJhbGciOiJIUzI1NiJ9 -----BEGIN gh_ xox aws_ hooks.slack.com "
-                                        "every rabbit ate some greens\n");
+                                        "token: abc password= x:y every rabbit ate some greens\n");
     QString text;
     text.reserve(50 * 1024 * 1024 + 100);
     while (text.size() < 50 * 1024 * 1024)
