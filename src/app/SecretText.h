@@ -183,4 +183,47 @@ inline bool isRandomHex(QStringView body)
     return containsAny(body, Digit) && containsAny(body, HexLetter) && isVaried(body);
 }
 
+// Keys of one case: letters mixed with digits.
+inline bool isRandomUpperDigits(QStringView body)
+{
+    return containsAny(body, Upper) && containsAny(body, Digit) && isVaried(body);
+}
+
+inline bool isRandomLowerDigits(QStringView body)
+{
+    return containsAny(body, Lower) && containsAny(body, Digit) && isVaried(body);
+}
+
+// Short prefixes also start identifiers; a random key has digits as well.
+inline bool isRandomBase62(QStringView body)
+{
+    return isMixedCaseRandom(body) && containsAny(body, Digit);
+}
+
+// Providers that issue either hex or mixed-case keys under one name.
+inline bool isRandomKey(QStringView body)
+{
+    return isMixedCaseRandom(body) || isRandomHex(body);
+}
+
+// 8-4-4-4-12 hex digits.
+inline bool isUuid(QStringView body)
+{
+    if (body.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const bool dashWanted = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dashWanted ? body[i] != u'-' : !is(body[i], Hex))
+            return false;
+    }
+    return isVaried(body);
+}
+
+// Providers' documentation shows keys ending in EXAMPLE (AWS's
+// AKIAIOSFODNN7EXAMPLE); a random key never spells the word.
+inline bool isDocumentedExample(QStringView body)
+{
+    return body.contains(u"EXAMPLE", Qt::CaseInsensitive);
+}
+
 } // namespace tamo::secrettext
