@@ -219,11 +219,33 @@ inline bool isUuid(QStringView body)
     return isVaried(body);
 }
 
+// Where the lower-case ASCII `needle` starts in `haystack`, ignoring case,
+// or -1. Far cheaper than QStringView::indexOf with Qt::CaseInsensitive,
+// which folds all of Unicode; the scan runs this on every candidate.
+inline qsizetype indexOfIgnoringCase(QStringView haystack, std::u16string_view needle, qsizetype from = 0)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const qsizetype last = haystack.size() - qsizetype(needle.size());
+    for (qsizetype at = from; at <= last; ++at) {
+        size_t matched = 0;
+        while (matched < needle.size() && lower(haystack[at + qsizetype(matched)].unicode()) == needle[matched])
+            ++matched;
+        if (matched == needle.size())
+            return at;
+    }
+    return -1;
+}
+
+inline bool containsIgnoringCase(QStringView haystack, std::u16string_view needle)
+{
+    return indexOfIgnoringCase(haystack, needle) >= 0;
+}
+
 // Providers' documentation shows keys ending in EXAMPLE (AWS's
 // AKIAIOSFODNN7EXAMPLE); a random key never spells the word.
 inline bool isDocumentedExample(QStringView body)
 {
-    return body.contains(u"EXAMPLE", Qt::CaseInsensitive);
+    return containsIgnoringCase(body, u"example");
 }
 
 } // namespace tamo::secrettext
