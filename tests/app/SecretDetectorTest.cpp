@@ -131,6 +131,8 @@ TEST(SecretDetector, FindsEachKindOfSecretInSurroundingText)
         {"token in an env file", "export TF_VAR_DEPLOY_TOKEN" "=\"bDQxn3YaSltAsECKRzLsKhU3jKtVDwACEVk4CXfT\""},
         {"password in YAML", "database:\n  " "password: " "\"Tr0ub4dor-3x!\"\n"},
         {"URL with a password", "DATABASE_URL=postgres://app:" "NS1ztvWs4IHXYJI3" "@db.example.com:5432/app"},
+        {"curl user and password", "curl -u deploy:" "Wq7hX2mPz9kR" " https://api.example.com/v1/builds"},
+        {"curl user and password quoted", "curl --user 'ci-bot:" "Wq7hX2mPz9kR" "' -X POST https://x.example.com"},
         {"Basic authorization", "curl -H 'Authorization: " "Basic " "YWRtaW46TlMxenR2V3M0SUhYWUpJMw==' https://x"},
         {"Mailchimp key", "MC_KEY=" "3f78b50e387550fdab836ed7e6dc881d" "-us21"},
         {"key among non-Latin text", "Schlüssel für 🚀: " "ghp_" "z9o6xi99fLJJ515cbpKf9YYueE0gCP0bUAhL — geheim!"},
@@ -176,6 +178,8 @@ TEST(SecretDetector, LeavesLookAlikesAlone)
         {"GitHub token with a wrong checksum", "token: " "ghp_" "z9o6xi99fLaJ515cbpKf9YYueE0gCP0bUAhL"},
         {"URLs without a password", "postgres://localhost:5432/app https://user@example.com/r.git https://x.io:8443/"
                                     " postgres://user:password@localhost/app"},
+        {"curl users without a password", "curl -u user:password https://x.example.com; curl -u \"$USER:$PASS\" "
+                                          "https://x.example.com; curl -u admin: https://x.example.com -o out:tar"},
         {"documented webhook placeholder", "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX"},
         {"key glued to a word", "xghp_" "z9o6xi99fLJJ515cbpKf9YYueE0gCP0bUAhL and MYAKIA" "IFPUW45YDESOK72L"},
         {"access key id run into more letters", "AKIA" "IFPUW45YDESOK72LX"},
@@ -208,6 +212,13 @@ TEST(SecretDetector, FindsEveryPrefixedTokenFormat)
 {
     const Case cases[] = {
         {"ghp_", checksummed("ghp_")},
+        {"_gitlab_session=", "_gitlab_session=" + lower(32)},
+        {"fm1a_", "fm1a_" + base64(120)},
+        {"fm1r_", "fm1r_" + base64(120)},
+        {"fm2_", "fm2_" + base64(120)},
+        {"FLWSECK_TEST", "FLWSECK_TEST" + hex(12)},
+        {"FLWSECK_TEST-", "FLWSECK_TEST-" + hex(12)},
+        {"ZXlK", "ZXlK" + base64(60)},
         {"gho_", checksummed("gho_")},
         {"ghu_", checksummed("ghu_")},
         {"ghs_", checksummed("ghs_")},
@@ -418,6 +429,16 @@ TEST(SecretDetector, FindsGenericLookingKeysByTheirProviderName)
 {
     const Case cases[] = {
         {"aws", base64(40)},
+        {"droneci", base62(32)},
+        {"jfrog", base62(64)},
+        {"jfrog", base62(73)},
+        {"sentry", hex(64)},
+        {"newrelic", base62(64)},
+        {"discord", hex(64)},
+        {"finicity", hex(32)},
+        {"finicity", base62(20)},
+        {"linear", hex(32)},
+        {"privateai", base62(32)},
         {"azure", base64(86) + "=="},
         {"azure", hex(32)},
         {"azure", base32(52)},
