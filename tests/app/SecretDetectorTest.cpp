@@ -131,6 +131,7 @@ TEST(SecretDetector, FindsEachKindOfSecretInSurroundingText)
         {"token in an env file", "export TF_VAR_DEPLOY_TOKEN" "=\"bDQxn3YaSltAsECKRzLsKhU3jKtVDwACEVk4CXfT\""},
         {"password in YAML", "database:\n  " "password: " "\"Tr0ub4dor-3x!\"\n"},
         {"URL with a password", "DATABASE_URL=postgres://app:" "NS1ztvWs4IHXYJI3" "@db.example.com:5432/app"},
+        {"password starting with # in an env file", "DB_PASSWORD=" "#pZ%YbZLyLBv2xS36\n"},
         {"curl user and password", "curl -u deploy:" "Wq7hX2mPz9kR" " https://api.example.com/v1/builds"},
         {"curl user and password quoted", "curl --user 'ci-bot:" "Wq7hX2mPz9kR" "' -X POST https://x.example.com"},
         {"Basic authorization", "curl -H 'Authorization: " "Basic " "YWRtaW46TlMxenR2V3M0SUhYWUpJMw==' https://x"},
@@ -178,6 +179,7 @@ TEST(SecretDetector, LeavesLookAlikesAlone)
         {"GitHub token with a wrong checksum", "token: " "ghp_" "z9o6xi99fLaJ515cbpKf9YYueE0gCP0bUAhL"},
         {"URLs without a password", "postgres://localhost:5432/app https://user@example.com/r.git https://x.io:8443/"
                                     " postgres://user:password@localhost/app"},
+        {"comments after a secret's name", "password: # set from the vault\napi_key = #TODO-fill-in-2024\n"},
         {"curl users without a password", "curl -u user:password https://x.example.com; curl -u \"$USER:$PASS\" "
                                           "https://x.example.com; curl -u admin: https://x.example.com -o out:tar"},
         {"documented webhook placeholder", "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX"},
