@@ -26,6 +26,7 @@ namespace {
 
 constexpr qsizetype smallText = 10 * 1024;
 constexpr qsizetype largeText = 1024 * 1024;
+constexpr qsizetype copiedText = 16 * 1024 * 1024;
 constexpr qsizetype hugeText = 50 * 1024 * 1024;
 
 std::map<std::string, double> figures; // benchmark name → seconds
@@ -87,6 +88,7 @@ void BM_OrdinaryText(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OrdinaryText)->Arg(smallText)->Arg(largeText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrdinaryText)->Arg(copiedText)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryText)->Arg(hugeText)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Near misses packed together: every token starts with a prefix, so each is
@@ -94,7 +96,10 @@ BENCHMARK(BM_OrdinaryText)->Arg(hugeText)->Iterations(3)->Unit(benchmark::kMilli
 void BM_NearMisses(benchmark::State &state)
 {
     const QString line = QStringLiteral("ghp_short sk-proj-abc AKIA123 xoxb-1-2 eyJhbGciOiJIUzI1NiJ9.eyJ0.x "
-                                        "-----BEGIN RSA PRIVATE KEY-----\n... aws_secret_access_key=? ");
+                                        "-----BEGIN RSA PRIVATE KEY-----\n... aws_secret_access_key=? "
+                                        "api_abcdefghijklmnopqrstuvwxyzabcdef password: ${PW} key=value "
+                                        "https://u:@h/x?code=short -p 8080:80 LS0tLS1CRUdJTiBDRVJU data:\n "
+                                        "machine h login u password ${P} token-abcde:xyz value: 3\n");
     QString text;
     while (text.size() < state.range(0))
         text += line;
@@ -141,6 +146,7 @@ void reportCorpus(const char *title, const QList<bench::SecretSample> &corpus)
     std::set<QString> kinds;
     QString lookAlikes;
     std::map<QString, int> mistakes;
+    std::map<QString, Score> byLookAlike;
     std::printf("\n%s\n", title);
     for (const bench::SecretSample &sample : corpus) {
         const bool flagged = SecretDetector::containsSecret(sample.text);
@@ -149,6 +155,10 @@ void reportCorpus(const char *title, const QList<bench::SecretSample> &corpus)
             (sample.secret ? score->secrets : score->ordinary) += 1;
             score->found += sample.secret && flagged;
             score->falseAlarms += !sample.secret && flagged;
+        }
+        if (!sample.secret) {
+            byLookAlike[sample.kind].ordinary += 1;
+            byLookAlike[sample.kind].falseAlarms += flagged;
         }
         if (sample.secret)
             kinds.insert(sample.kind);
@@ -181,9 +191,12 @@ void reportCorpus(const char *title, const QList<bench::SecretSample> &corpus)
     }
     std::printf("  false positives: %.3f %% (%d; target at most 0.1 %%)\n", 100.0 * total.falseAlarms / total.ordinary,
                 total.falseAlarms);
+    for (const auto &[kind, score] : byLookAlike)
+        std::printf("    %-34s %6.2f %% (%d of %d)\n", qPrintable(kind), 100.0 * score.falseAlarms / score.ordinary,
+                    score.falseAlarms, score.ordinary);
     for (const auto &[what, count] : mistakes)
         std::printf("  %s: %d\n", qPrintable(what), count);
-    std::printf("  look-alikes scanned: %.2f MB in %.2f ms, %.2f ms per MB, %.0f MB/s (target < 20 ms per MB)\n",
+    std::printf("  look-alikes scanned: %.2f MB in %.2f ms, %.2f ms per MB, %.0f MB/s (target < 10 ms per MB)\n",
                 megabytes, bestNs / 1e6, bestNs / 1e6 / megabytes, megabytes / (bestNs / 1e9));
 }
 
@@ -216,11 +229,13 @@ int main(int argc, char **argv)
 
     std::printf("\nFigures against their targets\n");
     printFigure("10 KB of ordinary text", "BM_OrdinaryText/10240", "target < 0.2 ms");
-    printFigure("1 MB of ordinary text", "BM_OrdinaryText/1048576", "target < 20 ms");
-    printFigure("1 MB of near misses", "BM_NearMisses/1048576", "target < 20 ms");
+    printFigure("1 MB of ordinary text", "BM_OrdinaryText/1048576", "target < 10 ms");
+    printFigure("1 MB of near misses", "BM_NearMisses/1048576", "target < 50 ms");
+    printFigure("16 MB of ordinary text, as one copy", "BM_OrdinaryText/16777216/iterations:5", "target: no slower than before");
     printFigure("1 MB of keys with no provider named", "BM_KeysWithNoProvider/1048576", "target < 20 ms");
     printFigure("50 MB of ordinary text, read to the end", "BM_OrdinaryText/52428800/iterations:3", "no target");
     reportCorpus("Labelled corpus", bench::secretCorpus(40, 1));
     reportCorpus("Held-out corpus, recall by family", bench::heldOutSecretCorpus(20, 400, 7));
+    reportCorpus("Fresh corpus from other documents, recall by family", bench::freshSecretCorpus(100, 11));
     return 0;
 }

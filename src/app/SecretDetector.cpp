@@ -1,11 +1,24 @@
 #include "app/SecretDetector.h"
 
+#include "app/LiteralFinder.h"
 #include "app/SecretAssignments.h"
+#include "app/SecretProviderKeys.h"
+#include "app/SecretRules.h"
+#include "app/SecretStructures.h"
 #include "app/SecretText.h"
-#include "app/SecretTokens.h"
+
+#include <QtGlobal>
+
+#include <re2/filtered_re2.h>
+#include <re2/re2.h>
+#include <re2/set.h>
 
 #include <algorithm>
-#include <bit>
+#include <cctype>
+#include <memory>
+#include <ranges>
+#include <string>
+#include <vector>
 
 namespace tamo::SecretDetector {
 
@@ -13,292 +26,433 @@ using namespace secrettext;
 
 namespace {
 
-constexpr qsizetype minJwtJsonAfterPrefix = 13;
-constexpr qsizetype minJwtSignature = 32;
+// A token must stand alone: no word character or dash glued to either end.
+constexpr std::string_view tokenEnd = R"((?:[^0-9A-Za-z_-]|$))";
+// The set's DFA is built lazily and grows with the rows; past this budget
+// RE2 gives up, and the patterns are then run one by one.
+constexpr int64_t memoryBudget = 256 << 20;
 
-// header.payload.signature in base64url; header and payload are JSON
-// objects, so both start with "eyJ" ('{"').
-bool isJsonWebToken(QStringView text, qsizetype at)
+RE2::Options latin1Options()
 {
-    Reader reader(text.sliced(at));
-    const auto jsonPart = [&reader] {
-        return reader.skip(u"eyJ") && reader.take(TokenChar).size() >= minJwtJsonAfterPrefix && reader.skip(u".");
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    options.set_log_errors(false);
+    options.set_max_mem(memoryBudget);
+    return options;
+}
+
+// What a pattern of the set stands for.
+struct Detector
+{
+    std::unique_ptr<RE2> pattern;
+    const secretrules::SecretRule *rule = nullptr;             // a token row, or
+    const secretstructures::Structure *structure = nullptr;    // a structure
+};
+
+// `pattern` with every counted repetition, {n}, {n,m} or {n,}, widened to
+// any number of repeats, so it matches wherever `pattern` does: counters
+// over overlapping classes would multiply the states of a set's DFA.
+std::string widened(std::string_view pattern)
+{
+    std::string wide;
+    wide.reserve(pattern.size());
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        if (c == '\\' && at + 1 < pattern.size()) {
+            wide += pattern.substr(at, 2);
+            ++at;
+            continue;
+        }
+        const size_t close = c == '{' ? pattern.find('}', at) : std::string_view::npos;
+        const std::string_view counts = close == std::string_view::npos ? std::string_view() : pattern.substr(at + 1, close - at - 1);
+        const bool repetition = !counts.empty() && counts.find_first_not_of("0123456789,") == std::string_view::npos
+            && counts.front() != ',';
+        if (!repetition) {
+            wide += c;
+            continue;
+        }
+        wide += counts.front() == '0' && (counts.size() == 1 || counts[1] == ',') ? '*' : '+';
+        at = close;
+    }
+    return wide;
+}
+
+// Whether `pattern` starts with two literal characters (after its opening
+// groups), so that a set only follows it from where they occur.
+bool startsWithLiteral(std::string_view pattern)
+{
+    while (pattern.starts_with('(') && !pattern.starts_with("(?"))
+        pattern.remove_prefix(1);
+    const auto literal = [](std::string_view rest) -> size_t {
+        if (rest.size() >= 2 && rest[0] == '\\' && std::ispunct(static_cast<unsigned char>(rest[1])))
+            return 2;
+        return !rest.empty() && (std::isalnum(static_cast<unsigned char>(rest[0])) || rest[0] == '_' || rest[0] == '-') ? 1 : 0;
     };
-    return jsonPart() && jsonPart() && reader.take(TokenChar).size() >= minJwtSignature;
+    const size_t first = literal(pattern);
+    return first > 0 && literal(pattern.substr(first)) > 0 && pattern.substr(first + literal(pattern.substr(first))).find_first_of("?*{") != 0;
 }
 
-bool startsToken(QStringView text, qsizetype at)
+// Where in the text a detector's pattern is run: whole lines, in order.
+struct Window
 {
-    return at == 0 || !is(text[at - 1], TokenChar);
-}
+    size_t begin;
+    size_t end;
+};
+using Windows = std::vector<Window>;
 
-// A path segment of at least `minLength` random characters ending the URL.
-bool endsInRandomSegment(Reader reader, qsizetype minLength)
+// The lines of a text, found once, to widen a hit into the lines around it.
+class Lines
 {
-    const QStringView secret = reader.take(TokenChar);
-    return secret.size() >= minLength && reader.atTokenEnd() && isMixedCaseRandom(secret);
-}
+public:
+    explicit Lines(std::string_view text) : m_size(text.size())
+    {
+        for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+            m_breaks.push_back(at);
+    }
 
-// Whoever holds a webhook URL can post: Slack's
-// hooks.slack.com/services/T…/B…/<secret> (and /workflows/, /triggers/),
-// Discord's discord.com/api/webhooks/<id>/<secret>, Teams'
-// ….webhook.office.com/webhookb2/…/IncomingWebhook/<hex>/….
-bool isWebhookUrl(QStringView text, qsizetype at)
+    // From the start of the line `above` lines above `at`'s to the end of
+    // the line `below` lines below it.
+    Window around(size_t at, size_t above, size_t below) const
+    {
+        const size_t line = size_t(std::lower_bound(m_breaks.begin(), m_breaks.end(), at) - m_breaks.begin());
+        return {line > above ? m_breaks[line - above - 1] + 1 : 0,
+                line + below < m_breaks.size() ? m_breaks[line + below] + 1 : m_size};
+    }
+
+private:
+    size_t m_size;
+    std::vector<size_t> m_breaks;
+};
+
+// Every token row and structure, compiled once. Those that start with a
+// literal run together as one set in one pass over the text, and then on
+// their own over the whole text: RE2 skips to their literal. The others
+// need literal atoms (RE2's prefilters); one pass finds where every atom
+// occurs, and each candidate the atoms leave runs only on the lines around
+// its own atoms, to find and judge its matches.
+class Detectors
 {
-    Reader reader(text.sliced(at));
-    if (reader.skip(u"hooks.slack.com/")) {
-        if (!reader.skip(u"services/") && !reader.skip(u"workflows/") && !reader.skip(u"triggers/"))
-            return false;
-        for (int id = 0; id < 2; ++id) {
-            if (reader.take(Upper | Digit).size() < 8 || !reader.skip(u"/"))
-                return false;
+public:
+    // A detector that may match, and where.
+    struct Candidate
+    {
+        int detector;
+        Windows windows;
+    };
+
+    Detectors()
+        : m_literalLed(latin1Options(), RE2::UNANCHORED)
+        , m_listedTokens(latin1Options(), RE2::ANCHOR_START)
+    {
+        for (const secretrules::SecretRule &rule : secretrules::rules()) {
+            if (rule.where != secretrules::Where::anywhere)
+                continue;
+            const std::string standingAlone = std::string(rule.pattern).append(tokenEnd);
+            add(std::string("(").append(rule.pattern).append(")").append(tokenEnd), &rule, nullptr);
+            if (!secretrules::isAnyIssuer(rule))
+                m_listedTokens.Add(standingAlone, nullptr);
         }
-        reader.take(Digit); // a workflow's numeric id
-        reader.skip(u"/");
-        return endsInRandomSegment(reader, 20);
+        for (const secretstructures::Structure &structure : secretstructures::structures())
+            add(std::string(structure.pattern), nullptr, &structure);
+        m_filter.Compile(&m_literals);
+        m_filterAtoms = m_literals.size();
+        for (int detector : m_filteredDetectors)
+            m_anchorsOfFiltered.push_back(anchorsOf(m_detectors[size_t(detector)]));
+        m_literalFinder = std::make_unique<LiteralFinder>(m_literals);
+        m_compiled = m_literalLed.Compile() && m_listedTokens.Compile();
+        Q_ASSERT(m_compiled);
     }
-    if (reader.skip(u"discord.com/api/webhooks/") || reader.skip(u"discordapp.com/api/webhooks/"))
-        return reader.take(Digit).size() >= 17 && reader.skip(u"/") && endsInRandomSegment(reader, 60);
-    if (reader.skip(u"webhook.office.com/webhookb2/")) {
-        const QStringView path = reader.takeWhile([](QChar c) { return !is(c, Blank | Quote); }, 400);
-        const qsizetype incoming = path.indexOf(u"/IncomingWebhook/");
-        if (incoming < 0)
-            return false;
-        Reader hex(path.sliced(incoming + 17));
-        return hex.take(Hex).size() == 32 && hex.skip(u"/");
+
+    // Whether a listed row's token starts `latin1`.
+    bool startsWithListedToken(std::string_view latin1) const
+    {
+        std::vector<int> hits;
+        return m_compiled && m_listedTokens.Match(re2::StringPiece(latin1.data(), latin1.size()), &hits);
     }
-    return false;
-}
 
-int base64Value(QChar c)
-{
-    if (is(c, Upper))
-        return c.unicode() - u'A';
-    if (is(c, Lower))
-        return c.unicode() - u'a' + 26;
-    if (is(c, Digit))
-        return c.unicode() - u'0' + 52;
-    return c == u'-' || c == u'+' ? 62 : 63;
-}
-
-// Whether base64url `encoded` decodes to decimal digits only.
-bool decodesToDigits(QStringView encoded)
-{
-    quint32 bits = 0;
-    int bitCount = 0;
-    for (QChar c : encoded) {
-        bits = (bits << 6) | quint32(base64Value(c));
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            const char byte = char((bits >> bitCount) & 0xFF);
-            if (byte < '0' || byte > '9')
-                return false;
+    // The detectors whose pattern may match in `latin1`, in table order.
+    std::vector<Candidate> candidates(const std::string &latin1) const
+    {
+        const Windows whole{{0, latin1.size()}};
+        std::vector<Candidate> candidates;
+        std::vector<int> hits;
+        RE2::Set::ErrorInfo error{};
+        if (!m_compiled || (!m_literalLed.Match(latin1, &hits, &error) && error.kind != RE2::Set::kNoError)) {
+            for (int detector = 0; detector < int(m_detectors.size()); ++detector) // out of memory: try each
+                candidates.push_back({detector, whole});
+            return candidates;
         }
+        for (int hit : hits)
+            candidates.push_back({m_literalLedDetectors[size_t(hit)], whole});
+
+        const std::vector<std::vector<uint32_t>> occurrences = m_literalFinder->find(latin1);
+        std::vector<int> foundAtoms;
+        for (size_t atom = 0; atom < m_filterAtoms; ++atom) {
+            if (!occurrences[atom].empty())
+                foundAtoms.push_back(int(atom));
+        }
+        std::vector<int> filtered;
+        m_filter.AllPotentials(foundAtoms, &filtered);
+        const Lines lines(latin1);
+        for (int potential : filtered) {
+            const Anchors &anchors = m_anchorsOfFiltered[size_t(potential)];
+            Windows windows = anchors.literals.empty() ? whole : windowsAround(anchors, occurrences, lines);
+            if (!windows.empty())
+                candidates.push_back({m_filteredDetectors[size_t(potential)], std::move(windows)});
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate &a, const Candidate &b) { return a.detector < b.detector; });
+        return candidates;
     }
-    return true;
+
+    const Detector &operator[](int index) const { return m_detectors[size_t(index)]; }
+
+private:
+    void add(const std::string &pattern, const secretrules::SecretRule *rule, const secretstructures::Structure *structure)
+    {
+        auto compiled = std::make_unique<RE2>(pattern, latin1Options());
+        Q_ASSERT_X(compiled->ok(), "secret pattern", pattern.c_str());
+        const int detector = int(m_detectors.size());
+        if (startsWithLiteral(pattern)) {
+            m_literalLed.Add(widened(pattern), nullptr);
+            m_literalLedDetectors.push_back(detector);
+        } else {
+            int index = -1;
+            m_filter.Add(pattern, latin1Options(), &index);
+            m_filteredDetectors.push_back(detector);
+        }
+        m_detectors.push_back({std::move(compiled), rule, structure});
+    }
+
+    // Literals of which one occurs in every match of a filtered pattern, or
+    // near it, and how many lines around one the match may reach.
+    struct Anchors
+    {
+        std::vector<int> literals; // none: the pattern runs on the whole text
+        size_t above = 0;
+        size_t below = 0;
+    };
+
+    // The pattern's own atoms, down to two characters where three leave
+    // none, or else the keywords its row needs on the token's line or the
+    // line above.
+    Anchors anchorsOf(const Detector &detector)
+    {
+        const std::string &pattern = detector.pattern->pattern();
+        // A token's end may take the line break after it, which its window holds.
+        const size_t reach = mayCrossLines(detector.rule ? detector.rule->pattern : detector.structure->pattern) ? 2 : 0;
+        for (int atomLength : {minAtomLength, minAtomLength - 1}) {
+            re2::FilteredRE2 alone(atomLength);
+            int index = -1;
+            alone.Add(pattern, latin1Options(), &index);
+            std::vector<std::string> atoms;
+            alone.Compile(&atoms);
+            if (!atoms.empty())
+                return {literalIndices(atoms), reach, reach};
+        }
+        if (detector.rule && !detector.rule->keywords.empty()) {
+            std::vector<std::string> keywords;
+            for (const auto keyword : std::views::split(detector.rule->keywords, ' '))
+                keywords.emplace_back(keyword.begin(), keyword.end());
+            return {literalIndices(keywords), 0, 1 + reach};
+        }
+        return {};
+    }
+
+    // Where `literals` are among those the one pass looks for, added if new.
+    std::vector<int> literalIndices(const std::vector<std::string> &literals)
+    {
+        std::vector<int> indices;
+        for (const std::string &literal : literals) {
+            if (literal.empty())
+                continue;
+            const auto found = std::find(m_literals.begin(), m_literals.end(), literal);
+            indices.push_back(int(found - m_literals.begin()));
+            if (found == m_literals.end())
+                m_literals.push_back(literal);
+        }
+        return indices;
+    }
+
+    // Whether a match may hold a line break: conservative, any class or
+    // escape that takes one.
+    static bool mayCrossLines(std::string_view pattern)
+    {
+        for (std::string_view takesBreak : {"\\s", "\\n", "\\W", "\\D", "[^", "(?s"}) {
+            if (pattern.find(takesBreak) != std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // The lines around every occurrence of the anchors, overlaps joined.
+    static Windows windowsAround(const Anchors &anchors, const std::vector<std::vector<uint32_t>> &occurrences,
+                                 const Lines &lines)
+    {
+        std::vector<uint32_t> at;
+        for (int literal : anchors.literals)
+            at.insert(at.end(), occurrences[size_t(literal)].begin(), occurrences[size_t(literal)].end());
+        std::sort(at.begin(), at.end());
+        Windows windows;
+        for (uint32_t offset : at) {
+            const Window window = lines.around(offset, anchors.above, anchors.below);
+            if (!windows.empty() && window.begin <= windows.back().end)
+                windows.back().end = std::max(windows.back().end, window.end);
+            else
+                windows.push_back(window);
+        }
+        return windows;
+    }
+
+    static constexpr int minAtomLength = 3;
+    RE2::Set m_literalLed;
+    std::vector<int> m_literalLedDetectors;
+    re2::FilteredRE2 m_filter{minAtomLength};
+    std::vector<int> m_filteredDetectors;
+    std::vector<std::string> m_literals; // the filter's atoms first, then other anchors
+    size_t m_filterAtoms = 0;
+    std::vector<Anchors> m_anchorsOfFiltered;
+    std::unique_ptr<LiteralFinder> m_literalFinder;
+    RE2::Set m_listedTokens;
+    std::vector<Detector> m_detectors;
+    bool m_compiled = false;
+};
+
+const Detectors &detectors()
+{
+    static const Detectors compiled;
+    return compiled;
 }
 
-// Discord bot tokens: the bot's numeric id in base64url, '.', a 6-character
-// time stamp, '.', the signature. The id must decode to digits.
-bool isDiscordBotToken(QStringView text, qsizetype at)
+// The text as one byte per UTF-16 unit, so offsets agree; every non-ASCII
+// unit reads as a byte no pattern asks for.
+std::string latin1Of(QStringView text)
 {
-    Reader reader(text.sliced(at));
-    const QStringView id = reader.take(TokenChar, 28);
-    if (id.size() < 23 || id.size() > 27 || !reader.skip(u".") || reader.take(TokenChar, 7).size() != 6 || !reader.skip(u"."))
-        return false;
-    const QStringView signature = reader.take(TokenChar, 39);
-    return signature.size() >= 27 && signature.size() <= 38 && reader.atTokenEnd() && decodesToDigits(id)
-        && isMixedCaseRandom(signature);
+    std::string bytes(size_t(text.size()), '\0');
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[size_t(i)] = units[i] < 0x80 ? char(units[i]) : char(0x80);
+    return bytes;
 }
 
-// Telegram bot tokens: the bot's numeric id, ':', 35 characters from 'A'.
-// The Bot API puts them in its URLs right after "/bot".
-bool isTelegramBotToken(QStringView text, qsizetype colonAt)
+// Whether one of the space-separated lower-case `keywords` is on the line
+// of `at` or the line above, before `at`.
+bool keywordNear(QStringView text, qsizetype at, std::string_view keywords)
 {
-    qsizetype start = colonAt;
-    while (start > 0 && colonAt - start <= 12 && is(text[start - 1], Digit))
-        --start;
-    if (colonAt - start < 6 || colonAt - start > 12)
-        return false;
-    if (text.first(start).endsWith(u"/bot"))
-        start -= 3;
-    if (start > 0 && is(text[start - 1], TokenChar))
-        return false;
-    Reader reader(text.sliced(colonAt + 1));
-    if (!reader.skip(u"A"))
-        return false;
-    const QStringView rest = reader.take(TokenChar, 35);
-    return rest.size() == 34 && reader.atTokenEnd() && isMixedCaseRandom(rest);
-}
-
-// Microsoft Entra (Azure AD) client secrets: three characters, a digit,
-// "Q~", then 31 to 34 more.
-bool isEntraClientSecret(QStringView text, qsizetype tildeAt)
-{
-    constexpr quint16 secretChar = TokenChar | Dot;
-    const auto isSecretChar = [](QChar c) { return is(c, secretChar) || c == u'~'; };
-    if (tildeAt < 5 || text[tildeAt - 1] != u'Q' || !is(text[tildeAt - 2], Digit))
-        return false;
-    const qsizetype start = tildeAt - 5;
-    if (!std::all_of(text.begin() + start, text.begin() + tildeAt - 2, isSecretChar)
-        || (start > 0 && isSecretChar(text[start - 1])))
-        return false;
-    Reader reader(text.sliced(tildeAt + 1));
-    const QStringView rest = reader.takeWhile(isSecretChar, 35);
-    return rest.size() >= 31 && rest.size() <= 34 && (reader.rest().isEmpty() || !isSecretChar(reader.rest().front()))
-        && isMixedCaseRandom(rest);
-}
-
-// Mailchimp API keys: 32 hex, then the data centre, as in "-us21".
-bool isMailchimpKey(QStringView text, qsizetype dashAt)
-{
-    constexpr qsizetype keyLength = 32;
-    Reader reader(text.sliced(dashAt));
-    if (dashAt < keyLength || !reader.skip(u"-us"))
-        return false;
-    const qsizetype dataCentre = reader.take(Digit, 3).size();
-    const QStringView key = text.sliced(dashAt - keyLength, keyLength);
-    return dataCentre >= 1 && dataCentre <= 2 && reader.atTokenEnd() && startsToken(text, dashAt - keyLength)
-        && std::all_of(key.begin(), key.end(), [](QChar c) { return is(c, Hex); }) && isRandomHex(key);
-}
-
-constexpr qsizetype maxKeyLabelLength = 40;
-constexpr int maxArmorHeaders = 4;
-constexpr qsizetype maxArmorHeaderLength = 200;
-constexpr qsizetype minKeyMaterial = 32;
-
-// Base64 key material, past line breaks and armor headers such as
-// "Proc-Type: 4,ENCRYPTED" or "Version: GnuPG".
-bool startsWithKeyMaterial(Reader reader)
-{
-    for (int header = 0; header <= maxArmorHeaders; ++header) {
-        reader.skipLineBreaks();
-        if (reader.peek(Base64, minKeyMaterial).size() == minKeyMaterial)
+    constexpr qsizetype maxDistance = 200;
+    qsizetype from = at;
+    for (int lineBreaks = 0; from > 0 && at - from < maxDistance; --from) {
+        if (text[from - 1] == u'\n' && ++lineBreaks == 2)
+            break;
+    }
+    const QStringView before = text.sliced(from, at - from);
+    for (QLatin1StringView keyword : QLatin1StringView(keywords.data(), qsizetype(keywords.size())).tokenize(u' ', Qt::SkipEmptyParts)) {
+        const std::u16string word = QString(keyword).toStdU16String();
+        if (containsIgnoringCase(before, word))
             return true;
-        if (reader.take(Base62 | Dash).isEmpty() || !reader.skip(u":"))
-            return false;
-        reader.skipToLineBreak(maxArmorHeaderLength);
     }
     return false;
 }
 
-// "-----BEGIN RSA PRIVATE KEY-----" and its kin (EC, DSA, OPENSSH, ENCRYPTED,
-// plain PKCS #8, "PGP PRIVATE KEY BLOCK") with key material under it. A
-// header alone, as quoted in documentation, is no key.
-bool isPrivateKeyBlock(QStringView text, qsizetype at)
+// One scan's reading of the text, in both forms, and what the structures
+// share. One per thread: the headings are read as the scan goes.
+class Scan
 {
-    Reader reader(text.sliced(at));
-    if (!reader.skip(u"-----BEGIN "))
-        return false;
-    const QStringView label = reader.take(Upper | Digit | Blank, maxKeyLabelLength);
-    return reader.skip(u"-----") && (label.endsWith(u"PRIVATE KEY") || label.endsWith(u"PRIVATE KEY BLOCK"))
-        && startsWithKeyMaterial(reader);
-}
+public:
+    Scan(QStringView text, const std::string &latin1) : m_text(text), m_latin1(latin1), m_headings(text) {}
 
-// A PuTTY key file holds its private key under "Private-Lines:".
-bool isPuttyPrivateKey(QStringView text, qsizetype at)
-{
-    constexpr qsizetype maxPublicPart = 4000;
-    Reader reader(text.sliced(at));
-    if (!reader.skip(u"PuTTY-User-Key-File-"))
-        return false;
-    const qsizetype privateLines = reader.rest().first(std::min(reader.rest().size(), maxPublicPart)).indexOf(u"Private-Lines:");
-    if (privateLines < 0)
-        return false;
-    Reader lines(reader.rest().sliced(privateLines + 14));
-    lines.take(Blank | Digit);
-    return lines.peek(Base64, minKeyMaterial).size() == minKeyMaterial;
-}
+    // Whether any match of `detector` inside `windows` holds a secret.
+    bool holdsSecret(const Detector &detector, const Windows &windows)
+    {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const Window &window) { return holdsSecret(detector, window); });
+    }
 
-bool isPrefixedToken(QStringView text, qsizetype at)
-{
-    return secrettokens::startsWithToken(text.sliced(at));
-}
-
-// One scan of a text: what rules may share while it runs.
-struct Scan
-{
-    QStringView text;
-    secretproviders::Headings headings{text};
-};
-
-// Most rules read the text alone.
-template<bool (*matches)(QStringView text, qsizetype at)>
-bool inText(Scan &scan, qsizetype at)
-{
-    return matches(scan.text, at);
-}
-
-bool isSecretAssignment(Scan &scan, qsizetype at)
-{
-    return secretassignments::isSecretAssignment(scan.text, at, scan.headings);
-}
-
-// A kind of secret and the characters it is found at. Key headers and
-// assignments may be glued to what precedes them (an escaped newline, a
-// prefix such as TF_VAR_); tokens must stand alone.
-struct Rule
-{
-    std::u16string_view anchors; // empty: wherever a prefixed token may start
-    bool atTokenStart;
-    bool (*matches)(Scan &scan, qsizetype at);
-};
-
-constexpr Rule rules[] = {
-    {{}, true, inText<isPrefixedToken>},
-    {u"-", false, inText<isPrivateKeyBlock>},
-    {u"-", false, inText<isMailchimpKey>},
-    {u"P", false, inText<isPuttyPrivateKey>},
-    {u"e", true, inText<isJsonWebToken>},
-    {u"hdw", true, inText<isWebhookUrl>},
-    {u"MNO", true, inText<isDiscordBotToken>},
-    {u":", false, inText<isTelegramBotToken>},
-    {u":", false, inText<secretassignments::isUrlWithPassword>},
-    {u":", false, inText<secretassignments::isCurlUserPassword>},
-    {u"=:", false, isSecretAssignment},
-    {u"~", false, inText<isEntraClientSecret>},
-};
-
-static_assert(std::size(rules) <= 16);
-
-// For each ASCII character, the rules anchored at it, one bit per rule.
-using RuleMasks = std::array<quint16, 128>;
-
-const RuleMasks &ruleMasks()
-{
-    static const RuleMasks masks = [] {
-        RuleMasks byChar{};
-        for (size_t rule = 0; rule < std::size(rules); ++rule) {
-            for (char16_t c = 0; c < 128; ++c) {
-                const bool anchored = rules[rule].anchors.empty() ? secrettokens::mayStartToken(QChar(c))
-                                                                  : rules[rule].anchors.find(c) != std::u16string_view::npos;
-                if (anchored)
-                    byChar[c] |= quint16(1u << rule);
-            }
+private:
+    bool holdsSecret(const Detector &detector, const Window &window)
+    {
+        constexpr int maxGroups = 4;
+        re2::StringPiece groups[maxGroups];
+        const int groupCount = std::min(maxGroups, detector.pattern->NumberOfCapturingGroups() + 1);
+        const re2::StringPiece input(m_latin1);
+        size_t from = window.begin;
+        while (from <= window.end
+               && detector.pattern->Match(input, from, window.end, RE2::UNANCHORED, groups, groupCount)) {
+            const size_t next = detector.rule ? offsetOf(groups[1]) + groups[1].size() : offsetOf(groups[0]) + groups[0].size();
+            if (detector.rule ? standsAlone(groups[1]) && tokenHoldsSecret(*detector.rule, groups)
+                              : structureHoldsSecret(*detector.structure, groups))
+                return true;
+            from = std::max(next, offsetOf(groups[0]) + 1);
         }
-        return byChar;
-    }();
-    return masks;
-}
+        return false;
+    }
+
+    size_t offsetOf(const re2::StringPiece &piece) const { return size_t(piece.data() - m_latin1.data()); }
+
+    bool standsAlone(const re2::StringPiece &token) const
+    {
+        const size_t at = offsetOf(token);
+        return at == 0 || !is(QChar(uchar(m_latin1[at - 1])), TokenChar);
+    }
+
+    QStringView viewOf(const re2::StringPiece &piece) const
+    {
+        return piece.data() ? m_text.sliced(qsizetype(offsetOf(piece)), qsizetype(piece.size())) : QStringView();
+    }
+
+    bool tokenHoldsSecret(const secretrules::SecretRule &rule, const re2::StringPiece *groups) const
+    {
+        const QStringView token = viewOf(groups[1]);
+        const QStringView random = viewOf(groups[2]);
+        return secretrules::passes(rule, token, random.isNull() ? token : random)
+            && (rule.keywords.empty() || keywordNear(m_text, token.data() - m_text.data(), rule.keywords))
+            && !(secretrules::isAnyIssuer(rule)
+                 && (gluedToWord(groups[1], random.data() - token.data())
+                     || secretassignments::isGivenToNonSecretName(m_text, token.data() - m_text.data())));
+    }
+
+    // Whether a listed token starts inside `token`'s prefix, as ghp_… in xghp_….
+    bool gluedToWord(const re2::StringPiece &token, qsizetype prefixLength) const
+    {
+        constexpr size_t maxListedToken = 1024;
+        const size_t start = offsetOf(token);
+        for (qsizetype skipped = 1; skipped < prefixLength; ++skipped) {
+            const size_t from = start + size_t(skipped);
+            const std::string_view rest(m_latin1.data() + from, std::min(maxListedToken, m_latin1.size() - from));
+            if (detectors().startsWithListedToken(rest))
+                return true;
+        }
+        return false;
+    }
+
+    bool structureHoldsSecret(const secretstructures::Structure &structure, const re2::StringPiece *groups)
+    {
+        const secretstructures::Found found{m_text,
+                                            qsizetype(offsetOf(groups[0])),
+                                            qsizetype(offsetOf(groups[0]) + groups[0].size()),
+                                            {viewOf(groups[1]), viewOf(groups[2]), viewOf(groups[3])},
+                                            m_headings};
+        return structure.holdsSecret(found);
+    }
+
+    QStringView m_text;
+    const std::string &m_latin1;
+    secretproviders::Headings m_headings;
+};
 
 } // namespace
 
 bool containsSecret(QStringView text)
 {
-    const RuleMasks &masks = ruleMasks();
-    Scan scan{text};
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
-        if (c >= 128 || !masks[c])
-            continue;
-        for (quint16 mask = masks[c]; mask; mask &= mask - 1) {
-            const Rule &rule = rules[std::countr_zero(mask)];
-            if ((!rule.atTokenStart || startsToken(text, at)) && rule.matches(scan, at))
-                return true;
-        }
-    }
-    return false;
+    if (text.isEmpty())
+        return false;
+    const Detectors &all = detectors();
+    const std::string latin1 = latin1Of(text);
+    const std::vector<Detectors::Candidate> candidates = all.candidates(latin1);
+    Scan scan(text, latin1);
+    return std::any_of(candidates.begin(), candidates.end(), [&](const Detectors::Candidate &candidate) {
+        return scan.holdsSecret(all[candidate.detector], candidate.windows);
+    });
 }
 
 } // namespace tamo::SecretDetector

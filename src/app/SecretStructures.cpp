@@ -1,0 +1,217 @@
+#include "app/SecretStructures.h"
+
+#include "app/SecretAssignments.h"
+#include "app/SecretText.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tamo::secretstructures {
+
+using namespace secrettext;
+
+namespace {
+
+constexpr qsizetype maxKeyLabelLength = 40;
+constexpr int maxArmorHeaders = 4;
+constexpr qsizetype maxArmorHeaderLength = 200;
+constexpr qsizetype minKeyMaterial = 32;
+
+// Base64 key material, past line breaks and armor headers such as
+// "Proc-Type: 4,ENCRYPTED" or "Version: GnuPG".
+bool startsWithKeyMaterial(Reader reader)
+{
+    for (int header = 0; header <= maxArmorHeaders; ++header) {
+        reader.skipLineBreaks();
+        if (reader.peek(Base64, minKeyMaterial).size() == minKeyMaterial)
+            return true;
+        if (reader.take(Base62 | Dash).isEmpty() || !reader.skip(u":"))
+            return false;
+        reader.skipToLineBreak(maxArmorHeaderLength);
+    }
+    return false;
+}
+
+// "-----BEGIN RSA PRIVATE KEY-----" and its kin (EC, DSA, OPENSSH, ENCRYPTED,
+// plain PKCS #8, "PGP PRIVATE KEY BLOCK") with key material under it. A
+// header alone, as quoted in documentation, is no key.
+bool isPrivateKeyBlock(QStringView text)
+{
+    Reader reader(text);
+    if (!reader.skip(u"-----BEGIN "))
+        return false;
+    const QStringView label = reader.take(Upper | Digit | Blank, maxKeyLabelLength);
+    return reader.skip(u"-----") && (label.endsWith(u"PRIVATE KEY") || label.endsWith(u"PRIVATE KEY BLOCK"))
+        && startsWithKeyMaterial(reader);
+}
+
+bool privateKeyBlock(const Found &found)
+{
+    return isPrivateKeyBlock(found.text.sliced(found.begin));
+}
+
+// A PuTTY key file holds its private key under "Private-Lines:".
+bool puttyKeyFile(const Found &found)
+{
+    constexpr qsizetype maxPublicPart = 4000;
+    const QStringView rest = found.text.sliced(found.end);
+    const qsizetype privateLines = rest.first(std::min(rest.size(), maxPublicPart)).indexOf(u"Private-Lines:");
+    if (privateLines < 0)
+        return false;
+    Reader lines(rest.sliced(privateLines + 14));
+    lines.take(Blank | Digit);
+    return lines.peek(Base64, minKeyMaterial).size() == minKeyMaterial;
+}
+
+QByteArray decodedBase64(QStringView encoded)
+{
+    return QByteArray::fromBase64(encoded.toLatin1());
+}
+
+// A key block kept in base64, as Kubernetes Secrets and CI variables keep them.
+bool base64PrivateKey(const Found &found)
+{
+    const QByteArray decoded = decodedBase64(found.groups[0]);
+    return isPrivateKeyBlock(QString::fromLatin1(decoded));
+}
+
+// Decoded Secret data that is text a person or a program chose as a credential.
+bool isCredentialBytes(const QByteArray &bytes)
+{
+    constexpr qsizetype minCredential = 6;
+    if (bytes.size() < minCredential)
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    return isPrivateKeyBlock(text) || secretassignments::isRealPassword(text, true);
+}
+
+qsizetype indentOf(QStringView line)
+{
+    return Reader(line).takeWhile([](QChar c) { return c == u' ' || c == u'\t'; }).size();
+}
+
+// The entries of a Kubernetes Secret's YAML block `data:` or `stringData:`
+// that the match heads, each value base64 (data) or plain (stringData).
+bool kubernetesSecretData(const Found &found)
+{
+    constexpr qsizetype maxSecretLength = 64 * 1024;
+    if (!found.text.contains(u"kind: Secret") && !found.text.contains(u"\"kind\": \"Secret\""))
+        return false;
+    const bool encoded = found.groups[0] == u"data";
+    const QStringView block = found.text.sliced(found.end).first(std::min(found.text.size() - found.end, maxSecretLength));
+    const QStringView header = found.text.first(found.begin);
+    const qsizetype headerIndent = indentOf(header.sliced(header.lastIndexOf(u'\n') + 1));
+    for (QStringView line : block.tokenize(u'\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (indentOf(line) <= headerIndent)
+            break;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            continue;
+        QStringView value = line.sliced(colon + 1).trimmed();
+        if (value.size() >= 2 && is(value.front(), Quote) && value.back() == value.front())
+            value = value.sliced(1, value.size() - 2);
+        if (encoded ? isCredentialBytes(decodedBase64(value)) : secretassignments::isRealPassword(value, true))
+            return true;
+    }
+    return false;
+}
+
+// Docker's config.json keeps "user:password" in base64 under "auth".
+bool dockerAuth(const Found &found)
+{
+    const QByteArray decoded = decodedBase64(found.groups[0]);
+    const qsizetype colon = decoded.indexOf(':');
+    return colon > 0 && secretassignments::isRealPassword(QString::fromUtf8(decoded.sliced(colon + 1)), true);
+}
+
+// The second group is the password (URLs, curl -u); else the first.
+bool passwordGroup(const Found &found)
+{
+    const QStringView password = found.groups[1].isEmpty() ? found.groups[0] : found.groups[1];
+    return secretassignments::isRealPassword(password, true);
+}
+
+// A value on a command line may be quoted; references such as "$PASS" are no password.
+bool commandValue(const Found &found)
+{
+    QStringView value = found.groups[0];
+    const bool quoted = value.size() >= 2 && is(value.front(), Quote);
+    if (quoted)
+        value = value.sliced(1, value.size() - 2);
+    return secretassignments::isRealPassword(value, quoted);
+}
+
+// A query parameter that is the key to what the URL reaches.
+bool capabilityParameter(const Found &found)
+{
+    const QStringView value = found.groups[0];
+    return value.size() >= 20 && (isRandomBase62(value) || isRandomHex(value)) && !secretassignments::isPlaceholder(value);
+}
+
+bool randomKey(const Found &found)
+{
+    return isMixedCaseRandom(found.groups[0]) && !secretassignments::isPlaceholder(found.groups[0]);
+}
+
+// PowerShell turns a plain-text password into a SecureString only with -AsPlainText.
+bool plainTextSecureString(const Found &found)
+{
+    const QStringView text = found.text.sliced(found.end);
+    const QStringView line = text.first(std::max<qsizetype>(0, text.indexOf(u'\n') < 0 ? text.size() : text.indexOf(u'\n')));
+    return containsIgnoringCase(line, u"-asplaintext") && secretassignments::isRealPassword(found.groups[0], true);
+}
+
+// Gradle's credentials blocks call password "…" without '='.
+bool credentialsBlockValue(const Found &found)
+{
+    constexpr qsizetype maxBlockDistance = 300;
+    const qsizetype from = std::max<qsizetype>(0, found.begin - maxBlockDistance);
+    return containsIgnoringCase(found.text.sliced(from, found.begin - from), u"credentials")
+        && secretassignments::isRealPassword(found.groups[0], true);
+}
+
+bool assignment(const Found &found)
+{
+    return secretassignments::isSecretAssignment(found.text, found.end - 1, found.headings);
+}
+
+// clang-format off
+constexpr Structure table[] = {
+    // Key blocks: PEM, PGP and PuTTY, and PEM kept in base64 ("-----BEGIN" is "LS0tLS1CRUdJTi").
+    {"private-key-block", R"x(-----BEGIN [A-Z0-9 ]{0,40}PRIVATE KEY(?: BLOCK)?-----)x", privateKeyBlock},
+    {"putty-key-file", R"x(PuTTY-User-Key-File-[0-9]+:)x", puttyKeyFile},
+    {"base64-private-key", R"x((LS0tLS1CRUdJTi[0-9A-Za-z+/]{40,}={0,2}))x", base64PrivateKey},
+    {"kubernetes-secret-data", R"x((?m)^[ \t]*(data|stringData):[ \t]*\r?$)x", kubernetesSecretData},
+    // Credentials in URLs, connection strings and client configurations.
+    {"url-password", R"x(://([^\s:/@'"<>]+):([^\s/@'"<>]+)@)x", passwordGroup},
+    {"netrc", R"x((?:machine\s+\S+|default)\s+login\s+\S+\s+password\s+(\S{1,256}))x", passwordGroup},
+    {"docker-auth", R"x("auth"\s*:\s*"([0-9A-Za-z+/]{6,}={0,2})")x", dockerAuth},
+    {"wireguard-key", R"x((?:PrivateKey|PresharedKey)\s*=\s*([0-9A-Za-z+/]{42}[AEIMQUYcgkosw048]=))x", randomKey},
+    {"capability-url", R"x(https?://[^\s'"<>?]{1,200}\?(?:[^\s'"<>#]{0,200}&)?(?:code|sig|signature|key|apikey|api_key|token|access_token|auth|secret|client_secret)=([0-9A-Za-z%_.~+/=-]{20,}))x", capabilityParameter},
+    // Passwords handed to a command, a constructor or a build file.
+    {"command-password", R"x((?:^|\s)(?:--password|--passwd|--pass|-Password|--db-password|--admin-password|--http-password|--ftp-password|--client-secret|--api-key|--auth-token|--token|--secret|-pw|-p|-AccessKey)(?:[ \t]+|=)("[^"\n]{1,200}"|'[^'\n]{1,200}'|[^\s'"]{1,200}))x", commandValue},
+    {"mysql-password", R"x((?:mysql|mysqldump|mariadb|mysqladmin)(?:\s[^\n]{0,200}?)?\s-p([^\s'"-][^\s'"]{3,200}))x", passwordGroup},
+    {"sshpass-password", R"x((?:sshpass|plink|pscp)(?:\s[^\n]{0,100}?)?\s-pw?\s+("[^"\n]{1,200}"|'[^'\n]{1,200}'|[^\s'"]{1,200}))x", commandValue},
+    {"redis-cli-password", R"x(redis-cli(?:\s[^\n]{0,200}?)?\s-a\s+("[^"\n]{1,200}"|'[^'\n]{1,200}'|[^\s'"]{1,200}))x", commandValue},
+    {"curl-user", R"x((?:^|\s)(?:-u|--user)(?:\s+|=)["']?([^\s'":$]{1,64}):([^\s'"]{1,256}))x", passwordGroup},
+    {"credential-constructor", R"x((?:NetworkCredential|PSCredential|PasswordAuthentication|UsernamePasswordCredentials?|BasicAWSCredentials|BasicCredentials|SqlCredential)\s*\(\s*(?:"[^"\n]*"|'[^'\n]*'|[\w.]+)\s*,\s*@?["']([^"'\n]{4,200})["'])x", passwordGroup},
+    {"secure-string", R"x(ConvertTo-SecureString\s+(?:-String\s+)?["']([^"'\n]{4,200})["'])x", plainTextSecureString},
+    {"xml-password", R"x(<(?:password|passwd|passphrase|secret|token|apiKey|api-key|privateKey)>([^<\n]{4,200})</)x", passwordGroup},
+    {"credentials-block", R"x((?:password|passwd|apiKey|token|secret)\s+["']([^"'\n]{4,200})["'])x", credentialsBlockValue},
+    // Passwords installers and servers print once.
+    {"installer-password", R"x((?i)(?:use the following password|generated (?:security )?password|temporary password|initial (?:admin(?:istrator)? )?password|password for (?:the )?\w+(?: built-in)?(?: super)?user is)[^\n]{0,40}?(?::|\n)[ \t\r\n]*(\S{8,128}))x", passwordGroup},
+    // A value given to a name that says it is secret, or to a provider's key.
+    {"key-named-assignment", R"x((?i)(?:key|token|secret|passw|pwd|passphrase|auth|credential|value|signature|pat)[0-9A-Za-z_.-]{0,40}["'\]]{0,2}[ \t]{0,8}[=:])x", assignment},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const Structure> structures()
+{
+    return table;
+}
+
+} // namespace tamo::secretstructures
