@@ -4,17 +4,62 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace tamo::testing {
 
-// An HTTP/1.0 server on the loopback interface for the network tests. Each
-// path answers one way; every connection is closed after its answer.
+// Hands out connections that speak TLS with a self-signed certificate for
+// 127.0.0.1, which clients of the tests are told to accept.
+class TlsTcpServer : public QTcpServer
+{
+public:
+    static QSslCertificate certificate()
+    {
+        return QSslCertificate(QByteArrayLiteral(
+        "-----BEGIN CERTIFICATE-----\n"
+        "MIIBmzCCAUGgAwIBAgIUEUmnQUmnYV2F7YrIp45kXoYBiawwCgYIKoZIzj0EAwIw\n"
+        "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNzE0MTgxNVoYDzIxMjYxMTEz\n"
+        "MTQxODE1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+        "PQMBBwNCAAQmVHuraaW20sM/xBb39INNtYJmd4BT120ILwfYDwIg33LltYPHwC0I\n"
+        "xO75khO0F2Czny7vdDnqjY79ZL/6wdYDo28wbTAdBgNVHQ4EFgQUs4AXWZ3OJX/D\n"
+        "uDisLx+eCCx0lzMwHwYDVR0jBBgwFoAUs4AXWZ3OJX/DuDisLx+eCCx0lzMwDwYD\n"
+        "VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARhwR/AAABgglsb2NhbGhvc3QwCgYIKoZI\n"
+        "zj0EAwIDSAAwRQIhANCB4mOURxUoNFZO4oXoxGu6mk5cySPWnrrl0XsZlQi0AiBp\n"
+        "8P4F4/WHbIFpqSsL2mTWgMLKS8HYoUx7MsE2IHhqnA==\n"
+        "-----END CERTIFICATE-----\n"));
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(certificate());
+        socket->setPrivateKey(QSslKey(QByteArrayLiteral(
+        "-----BEGIN PRIVATE KEY-----\n"
+        "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgVcW233bW05KXqofH\n"
+        "GIBWvM4NGpPvlL0EPIHykzhjY/ihRANCAAQmVHuraaW20sM/xBb39INNtYJmd4BT\n"
+        "120ILwfYDwIg33LltYPHwC0IxO75khO0F2Czny7vdDnqjY79ZL/6wdYD\n"
+        "-----END PRIVATE KEY-----\n"),
+                                      QSsl::Ec));
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+};
+
+// An HTTP/1.0 server on the loopback interface for the network tests, plain
+// or over TLS. Each path answers one way; every connection is closed after
+// its answer.
 class TinyHttpServer : public QObject
 {
 public:
+    enum class Scheme { http, https };
+
     struct Route
     {
         QByteArray status = "200 OK";
@@ -25,16 +70,22 @@ public:
         bool held = false;        // answers once released
     };
 
-    TinyHttpServer()
+    explicit TinyHttpServer(Scheme scheme = Scheme::http)
+        : m_scheme(scheme)
+        , m_server(scheme == Scheme::https ? new TlsTcpServer : new QTcpServer)
     {
-        connect(&m_server, &QTcpServer::newConnection, this, &TinyHttpServer::accept);
-        m_server.listen(QHostAddress::LocalHost);
+        m_server->setParent(this);
+        connect(m_server, &QTcpServer::newConnection, this, &TinyHttpServer::accept);
+        m_server->listen(QHostAddress::LocalHost);
     }
 
     void route(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
     QUrl url(const QByteArray &path) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path)));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                        .arg(m_scheme == Scheme::https ? QLatin1String("https") : QLatin1String("http"))
+                        .arg(m_server->serverPort())
+                        .arg(QLatin1String(path)));
     }
     int hits(const QByteArray &path) const { return m_hits.value(path); }
     qint64 bytesSent() const { return m_bytesSent; }
@@ -50,7 +101,7 @@ public:
 private:
     void accept()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
             connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { stream(socket); });
@@ -105,7 +156,8 @@ private:
         socket->write(bytes);
     }
 
-    QTcpServer m_server;
+    Scheme m_scheme;
+    QTcpServer *m_server;
     QHash<QByteArray, Route> m_routes;
     QHash<QByteArray, int> m_hits;
     struct Connection
