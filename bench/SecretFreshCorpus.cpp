@@ -10,14 +10,7 @@ namespace tamo::bench {
 
 namespace {
 
-const char *const lowerDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
 const char *const symbols = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789.!~*-";
-
-QString uuid(Random &r)
-{
-    return r.chars(hex, 8) + "-" + r.chars(hex, 4) + "-4" + r.chars(hex, 3) + "-" + r.pick({"8", "9", "a", "b"})
-        + r.chars(hex, 3) + "-" + r.chars(hex, 12);
-}
 
 // A password people choose: letters, digits and URL-legal punctuation.
 QString password(Random &r)
@@ -104,13 +97,13 @@ const QList<Family> &families()
             {"credential constructor", [](Random &r) { return r.pick({"var cred = new NetworkCredential(\"svc\", \"" + password(r) + "\");", "new UsernamePasswordCredentials(\"ada\", \"" + password(r) + "\")", "$c = New-Object PSCredential('ada', (ConvertTo-SecureString '" + password(r) + "' -AsPlainText -Force))"}); }},
             {"Gradle and Maven credentials", [](Random &r) { return r.pick({"credentials {\n    username \"deploy\"\n    password \"" + password(r) + "\"\n}", "<server>\n  <id>nexus</id>\n  <username>deploy</username>\n  <password>" + password(r) + "</password>\n</server>"}); }},
             {"framework secret key", [](Random &r) { return r.pick({"SECRET_KEY = '", "app.config['SECRET_KEY'] = '", "secret_key_base: "}) + r.chars(symbols, 50) + r.pick({"'", "'", ""}); }},
-            {"installer's password line", [](Random &r) { return r.pick({"Please use the following password to proceed to installation:\n\n" + r.chars(hex, 32) + "\n", "Using generated security password: " + uuid(r) + "\n", "[Note] A temporary password is generated for root@localhost: " + password(r) + "\n"}); }},
+            {"installer's password line", [](Random &r) { return r.pick({"Please use the following password to proceed to installation:\n\n" + r.chars(hex, 32) + "\n", "Using generated security password: " + versionFourUuid(r) + "\n", "[Note] A temporary password is generated for root@localhost: " + password(r) + "\n"}); }},
         }},
         {"values given to secret names", {
             {"key-named variable", [](Random &r) { return r.pick({"PAYMENTS_API_KEY", "paymentsApiKey", "payments-api-key", "Payments.ApiKey", "INTERNAL_TOKEN", "webhookSecret"}) + r.pick({"=", ": ", " = \""}) + r.chars(base62, 32); }},
             {"password variants", [](Random &r) { return r.pick({"DB_PASSWD", "db.pwd", "SmtpPassword", "ldap-password", "Credential"}) + r.pick({"=", ": ", " := \""}) + password(r); }},
             {"provider named in the key's name", [](Random &r) { return r.pick({"SAUCE_KEY", "BROWSERSTACK_KEY", "KEYGEN_TOKEN", "ALGOLIA_SECRET"}) + "=" + r.chars(base62, 24); }},
-            {"provider named by a neighbour", [](Random &r) { return "SAUCE_USERNAME=ada\nSAUCE_ACCESS_KEY=" + uuid(r) + "\n"; }},
+            {"provider named by a neighbour", [](Random &r) { return "SAUCE_USERNAME=ada\nSAUCE_ACCESS_KEY=" + versionFourUuid(r) + "\n"; }},
         }},
     };
     return list;
@@ -123,17 +116,17 @@ const QList<Kind> &lookAlikes()
 {
     static const QList<Kind> kinds = {
         {"commit SHAs", [](Random &r) { return "commit " + r.chars(hex, 40) + "\nMerge: " + r.chars(hex, 7) + " " + r.chars(hex, 7) + "\n    Revert \"" + r.chars(hex, 12) + "\"\n"; }},
-        {"UUIDs", [](Random &r) { return "request_id=" + uuid(r) + " user_id: " + uuid(r) + " {\"tenantId\": \"" + uuid(r) + "\"}"; }},
+        {"UUIDs", [](Random &r) { return "request_id=" + versionFourUuid(r) + " user_id: " + versionFourUuid(r) + " {\"tenantId\": \"" + versionFourUuid(r) + "\"}"; }},
         {"checksums", [](Random &r) { return r.chars(hex, 64) + "  tamocove-1.2.0.tar.gz\nmd5: " + r.chars(hex, 32) + "\nsha1sum: " + r.chars(hex, 40); }},
         {"lockfile integrity", integrity},
         {"Docker digests", [](Random &r) { return "FROM debian@sha256:" + r.chars(hex, 64) + "\nDigest: sha256:" + r.chars(hex, 64); }},
         {"base64 images", [](Random &r) { return "background-image: url(\"data:image/png;base64,iVBORw0KGgo" + r.chars(base64, 600) + "\");"; }},
         {"colours", [](Random &r) { QString t; for (int i = 0; i < 12; ++i) t += "--c" + QString::number(i) + ": #" + r.chars(hex, 6) + "; "; return t; }},
         {"minified identifiers", [](Random &r) { return "var _0x" + r.chars(hex, 4) + "=function(a,b){return a.key_" + r.chars("abcdefghijklmnopqrstuvwxyz", 6) + "(b)};module.exports={token:t,secret:s,id:\"" + r.chars(base62, 16) + "\"};"; }},
-        {"ARNs and resource names", [](Random &r) { return r.pick({"arn:aws:secretsmanager:eu-west-1:" + r.chars(digits, 12) + ":secret:prod/db-password-" + r.chars(base62, 6), "arn:aws:kms:us-east-1:" + r.chars(digits, 12) + ":key/" + uuid(r), "projects/app/secrets/api-key/versions/3", "/subscriptions/" + uuid(r) + "/resourceGroups/rg/providers/Microsoft.KeyVault/vaults/kv-app/secrets/db-password"}); }},
+        {"ARNs and resource names", [](Random &r) { return r.pick({"arn:aws:secretsmanager:eu-west-1:" + r.chars(digits, 12) + ":secret:prod/db-password-" + r.chars(base62, 6), "arn:aws:kms:us-east-1:" + r.chars(digits, 12) + ":key/" + versionFourUuid(r), "projects/app/secrets/api-key/versions/3", "/subscriptions/" + versionFourUuid(r) + "/resourceGroups/rg/providers/Microsoft.KeyVault/vaults/kv-app/secrets/db-password"}); }},
         {"documented example keys", [](Random &) { return QString(QStringList{"aws_access_key_id = AKIAIOSFODNN7EXAMPLE", "kubeadm join 10.0.0.1:6443 --token abcdef.0123456789abcdef", "AccountKey=Eby8vdM02xNOcqFlqUwJPLlmEtlCDXJ1OUzFT50uSRZ6IFsuFq2UVErCz4I6tq/K1SZFPTOtr/KBHBeksoGMGw==", "key: C2y6yDjf5/R+ob0N8A7Cgv30VRDJIWEHLM+4QDU5DE2nQ9nDuVTqobD7b8mGGyPMbIZnqyMsEcaGQy67XIw/Jw=="}.join(u'\n')); }},
         {"placeholders", [](Random &r) { return r.pick({"API_KEY=YOUR_API_KEY", "token: <token>", "password: changeme", "SECRET=xxxxxxxxxxxxxxxxxxxx", "client_secret: ${CLIENT_SECRET}", "DB_PASSWORD=\"\""}); }},
-        {"ids and hashes under named fields", [](Random &r) { return r.pick({"client_id: " + uuid(r), "password_hash: " + r.chars(hex, 64), "api_key_id = " + r.chars(hex, 32), "secret_sha256: " + r.chars(hex, 64), "token_fingerprint=" + r.chars(hex, 40)}); }},
+        {"ids and hashes under named fields", [](Random &r) { return r.pick({"client_id: " + versionFourUuid(r), "password_hash: " + r.chars(hex, 64), "api_key_id = " + r.chars(hex, 32), "secret_sha256: " + r.chars(hex, 64), "token_fingerprint=" + r.chars(hex, 40)}); }},
         {"paths and module names", [](Random &r) { return r.pick({"/etc/ssl/private/" + r.chars(lowerDigits, 8) + ".key", "secret_key_file: /run/secrets/app_key", "import { createApiKeyGuard } from '@nestjs/passport';", "node_modules/.pnpm/@types+jsonwebtoken@9.0.6/node_modules"}); }},
     };
     return kinds;
