@@ -131,4 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"TokenRunningToTheEnd", repeated(QStringLiteral("AQE="), length), 10000},
         ShapeCase{"AlphanumericRun", randomRun(QLatin1String("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), length), 10000}));
 
+// Where matches crowd, the next one is looked for where it may start: one
+// right after another, one past words that only hold a keyword, one in
+// another case, and a token after tokens that are no secret, are all found.
+TEST(CrowdedMatchesTest, TheSecretAmongThemIsFound)
+{
+    const QString password = QStringLiteral("Tr0ub4dorXq3zW9v");
+    const QString slackToken = QStringLiteral("xoxb-" "7851426367897-1057750818565-ufmcTZv6Alsau4ywWylEHwUw");
+    const std::pair<QString, QString> crowdedAndSecret[] = {
+        {"key: a key: b key: c password: ", password},
+        {"key: a monkey key: b turkey keys\npassword: ", password},
+        {"KEY: a Key: b kEy: c PASSWORD: ", password},
+        {"token=token=token= api_key=", password},
+        {"SLACK_BOT_TOKEN=xoxb-0000000000-0000000000-xxxxxxxxxxxxxxxxxxxxxxxx xoxb-1 ", slackToken},
+    };
+    for (const auto &[crowded, secret] : crowdedAndSecret) {
+        EXPECT_FALSE(SecretDetector::containsSecret(crowded + u'x')) << qPrintable(crowded);
+        EXPECT_TRUE(SecretDetector::containsSecret(crowded + secret)) << qPrintable(crowded);
+    }
+}
+
 } // namespace
