@@ -143,12 +143,21 @@ TEST(CrowdedMatchesTest, TheSecretAmongThemIsFound)
         {"key: a monkey key: b turkey keys\npassword: ", password},
         {"KEY: a Key: b kEy: c PASSWORD: ", password},
         {"token=token=token= api_key=", password},
+        {"password=password=", password},
         {"SLACK_BOT_TOKEN=xoxb-0000000000-0000000000-xxxxxxxxxxxxxxxxxxxxxxxx xoxb-1 ", slackToken},
     };
     for (const auto &[crowded, secret] : crowdedAndSecret) {
         EXPECT_FALSE(SecretDetector::containsSecret(crowded + u'x')) << qPrintable(crowded);
         EXPECT_TRUE(SecretDetector::containsSecret(crowded + secret)) << qPrintable(crowded);
     }
+}
+
+// The work counted is the work done: every match judged adds one.
+TEST(ScanWorkTest, CountsEveryMatchJudged)
+{
+    SecretDetector::ScanWork work;
+    EXPECT_FALSE(SecretDetector::containsSecret(QStringLiteral("password: a1\ntoken: b2\napi_key: c3\n"), work));
+    EXPECT_GE(work.judged, 3u);
 }
 
 } // namespace
